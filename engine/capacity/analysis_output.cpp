@@ -55,6 +55,8 @@ SettlementInput settlement_input(const CapacityState& st, const PassResult& pass
   s.E = in.si() ? raw.Ec / 6.894 : raw.Ec;
   s.Hb = pass.g.HB;
   s.TOPLEN = in.TOPLEN;
+  s.BEX = pass.g.BEX;
+  s.tip_soil = st.profile.layers[static_cast<std::size_t>(pass.table.tip_layer)].KSOIL;
   s.si = in.si();
   s.IUNIT = raw.IUNIT;
   s.IVDIA = pass.plan.IVDIA;

@@ -289,10 +289,10 @@ int LOAD_SETTLEMENT(SettlementRun& run, const SettlementInput& in, int selector,
     }
   }
 
-  // Base curve, by the soil type of the deepest layer.
-  const int last_soil = t.KSOIL.empty() ? 0 : t.KSOIL.back();
+  // Base curve, by the soil type of the layer the tip stands in.
+  const int tip_soil = in.tip_soil;
   QwCurve qw;
-  if (last_soil == 1) {
+  if (tip_soil == 1) {
     qw = BASE_QW_SAND(t.D, t.Db, t.QB, selector);
   } else {
     const StrengthCurve s = strength_curve(t);
@@ -303,7 +303,7 @@ int LOAD_SETTLEMENT(SettlementRun& run, const SettlementInput& in, int selector,
       return 4;
     }
     qw = BASE_QW_CLAY(t.D, t.Db, t.QB, selector);
-    if (last_soil == 8 || last_soil == 9) qw = BASE_QW_SAND(t.D, t.Db, t.QB, selector);
+    if (tip_soil == 8 || tip_soil == 9) qw = BASE_QW_SAND(t.D, t.Db, t.QB, selector);
   }
 
   // q-w output.
@@ -325,9 +325,15 @@ int LOAD_SETTLEMENT(SettlementRun& run, const SettlementInput& in, int selector,
   const double perimeter_seg = t.D * 3.1416 * seg;
   std::vector<CurvePick> picks(NSEG);
   std::vector<double> mid(NSEG);
+  // Segments in the top length or in the length excluded above the base (the bottom
+  // exclusion and the bell) carry no side load, as the capacity counts none there.
+  std::vector<char> no_side(NSEG);
+  const double side_top = in.TOPLEN * 12;
+  const double side_bottom = t.L - in.BEX * 12;
   for (std::size_t s = 0; s < NSEG; ++s) {
     mid[s] = t.L - (static_cast<double>(s) + 0.5) * seg;
     picks[s] = pick_curves(curves, mid[s]);
+    no_side[s] = mid[s] < side_top || mid[s] > side_bottom;
   }
   const std::array<double, 15> tips = tip_movements(t.D);
   CurveRows table{};
@@ -340,9 +346,8 @@ int LOAD_SETTLEMENT(SettlementRun& run, const SettlementInput& in, int selector,
     double Pbot = PT, wbot = WT;
     for (std::size_t s = 0; s < NSEG; ++s) {
       const double d = mid[s];
-      const bool no_side = d < in.TOPLEN * 12;
       const SegmentResult r = walk_segment(curves, picks[s], Pbot, wbot, perimeter_seg, seg,
-                                           stiff.at(d), no_side, kMaxSegmentRounds);
+                                           stiff.at(d), no_side[s] != 0, kMaxSegmentRounds);
       if (!r.converged && !reported_divergence) {
         reported_divergence = true;
         out.put(kMessages,
@@ -403,8 +408,8 @@ int LOAD_SETTLEMENT(SettlementRun& run, const SettlementInput& in, int selector,
         double d = 0;
         for (std::size_t s = 0; s < NSEG; ++s) {
           d = mid[s];
-          r = walk_segment(curves, picks[s], Pbot, wbot, perimeter_seg, seg, stiff.at(d), false,
-                           kMaxChartRounds);
+          r = walk_segment(curves, picks[s], Pbot, wbot, perimeter_seg, seg, stiff.at(d),
+                           no_side[s] != 0, kMaxChartRounds);
           Pbot = r.Ptop;
           wbot = r.wtop;
         }

@@ -23,6 +23,9 @@ struct SettlementInput {
   double E = 0;             // concrete modulus, psi
   double Hb = 0;            // bell height, ft
   double TOPLEN = 0;        // top length without side transfer, ft
+  double BEX = 0;           // length above the base without side transfer (bottom exclusion
+                            // and bell), ft
+  int tip_soil = 0;         // soil type of the layer the shaft tip stands in (base curve)
   bool si = false;
   int IUNIT = 1;            // the unit code as read
   int IVDIA = 1, IVLEN = 1, ICASE = 1;

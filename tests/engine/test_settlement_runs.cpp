@@ -2,6 +2,8 @@
 // file, the design-chart outputs, and early ends with statuses 2 and 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,171 @@ TEST(OddGeometry, LengthsAboveTheGroundHaveNoDepthStep) {
   }
 }
 
+// The capacity table's last row (the design length) and the 15 trend rows of a report.
+struct ReportNumbers {
+  double length = 0, QS = 0, QB = 0;
+  std::vector<std::array<double, 4>> trend;  // head load, head movement, tip load, tip movement
+};
+
+ReportNumbers report_numbers(const std::string& report) {
+  ReportNumbers n;
+  std::istringstream in(report);
+  std::string line;
+  bool table = false;
+  while (std::getline(in, line)) {
+    if (line.find("(FT)   (CU.YDS)") != std::string::npos) {
+      table = true;
+      continue;
+    }
+    if (table) {
+      std::istringstream w(line);
+      double v[8];
+      int k = 0;
+      while (k < 8 && w >> v[k]) ++k;
+      if (k == 8) {
+        n.length = v[0];
+        n.QS = v[2];
+        n.QB = v[3];
+        continue;
+      }
+      table = false;
+    }
+    if (line.find("RESULT FROM TREND (AVERAGED) LINE") != std::string::npos && n.trend.empty()) {
+      for (int skip = 0; skip < 3; ++skip) std::getline(in, line);
+      for (int i = 0; i < 15 && std::getline(in, line); ++i) {
+        std::istringstream w(line);
+        std::array<double, 4> r{};
+        w >> r[0] >> r[1] >> r[2] >> r[3];
+        n.trend.push_back(r);
+      }
+    }
+  }
+  return n;
+}
+
+// The exclusions of the capacity table (top length, bottom exclusion and bell) carry no
+// side load in the load-settlement walk either: the side load of the trend curve (head load
+// minus tip load) never exceeds the table's QS at the design length.
+TEST(ExcludedLengths, TrendSideLoadStaysWithinTheCapacitysSideResistance) {
+  const char* clay = "2 60\n0 120 0.0 1500 0 0 0 1 1\n0 120 0.0 1500 0 0 0 1 1\n0 0\n";
+  const struct {
+    const char* name;
+    const char* shaft;  // DSTART DIALIM RATIO BELANG TOPLEN BS Ec
+    const char* design;
+  } cases[] = {
+      {"straight, uniform clay", "3 0 0 0 5 3 3600000", "1 12 30 2 2.5"},
+      {"belled 2.5 ft stem, 25 ft", "2.5 0 3 30 5 2.5 3600000", "1 12 25 2 2.5"},
+  };
+  for (const auto& c : cases) {
+    const RunFiles f = run_project(std::string("excl\n1\n2 1 1 1 1 2 0 0 0 0 0\n") + c.shaft + "\n" +
+                                   c.design + "\n" + clay);
+    ASSERT_EQ(f.status, 0) << c.name << f.messages;
+    const ReportNumbers n = report_numbers(f.report);
+    ASSERT_EQ(n.trend.size(), 15u) << c.name;
+    ASSERT_GT(n.QS, 0) << c.name;
+    double most = 0;
+    for (const auto& r : n.trend) {
+      EXPECT_LE(r[0] - r[2], n.QS * 1.02) << c.name << " at head movement " << r[1];
+      most = std::max(most, r[0] - r[2]);
+    }
+    // The side resistance is mobilised, not lost. (Not all of it: the first t-z curve lies at
+    // the ground, where the profile starts from zero, and the transfer grows from it.)
+    EXPECT_GT(most, 0.5 * n.QS) << c.name;
+  }
+}
+
+// The base curve follows the layer the tip stands in, not the deepest layer: the trend
+// rows' tip loads are the tip layer's base curve times QB at the design length.
+TEST(BaseCurveOfTheTipLayer, ClayAboveSandAndSandAboveClay) {
+  const char* clay_layer = "2 30\n0 120 0.0 1500 0 0 0 1 1\n0 120 0.0 1500 0 0 0 1 1\n0 0\n";
+  const char* sand_layer_top = "1 30\n0.0 120 0 0 25 0 0 1 1\n0.0 120 0 0 25 0 0 1 1\n2\n0 0\n";
+  const char* clay_below = "2 80\n0 120 0.0 1500 0 0 0 1 1\n0 120 0.0 1500 0 0 0 1 1\n0 0\n";
+  const char* sand_below = "1 80\n0.0 120 0 0 25 0 0 1 1\n0.0 120 0 0 25 0 0 1 1\n2\n0 0\n";
+  const double omega[] = {0, 0.005, 0.01, 0.015, 0.025, 0.03, 0.04, 0.05, 0.07, 0.1};
+  const double clay_trend[] = {0, 0.395, 0.56, 0.7, 0.865, 0.9, 0.95, 0.97, 0.98, 0.991};
+  const double sand_trend[] = {0, 0.175, 0.345, 0.485, 0.64, 0.73, 0.88, 1.015, 1.195, 1.46};
+  const struct {
+    const char* name;
+    std::string layers;
+    const double* kappa;
+  } cases[] = {
+      {"clay tip above sand", std::string(clay_layer) + sand_below, clay_trend},
+      {"sand tip above clay", std::string(sand_layer_top) + clay_below, sand_trend},
+  };
+  for (const auto& c : cases) {
+    const RunFiles f = run_project("tip\n1\n2 1 1 1 1 2 0 0 0 0 0\n3 0 0 0 0 0 3600000\n2 12 20 2 2.5\n" +
+                                   c.layers);
+    ASSERT_EQ(f.status, 0) << c.name << f.messages;
+    const ReportNumbers n = report_numbers(f.report);
+    ASSERT_EQ(n.trend.size(), 15u) << c.name;
+    EXPECT_EQ(n.length, 20) << c.name;
+    const double B = 36;  // in
+    for (const auto& r : n.trend) {
+      const double w = r[3];
+      double kappa = c.kappa[9] * w / (omega[9] * B);
+      for (int k = 1; k < 10; ++k)
+        if (w <= omega[k] * B) {
+          const double w0 = omega[k - 1] * B, w1 = omega[k] * B;
+          kappa = c.kappa[k - 1] + (w - w0) * (c.kappa[k] - c.kappa[k - 1]) / (w1 - w0);
+          break;
+        }
+      EXPECT_NEAR(r[2], kappa * n.QB, 1e-3 * kappa * n.QB + 1e-4) << c.name << " at tip movement " << w;
+    }
+  }
+}
+
+// The design-chart walk leaves out the same lengths. A rigid shaft (no concrete modulus)
+// moves as a whole, so every segment works at the tip movement: the chart load falls by
+// exactly the transfer of the excluded segments, summed by hand.
+TEST(ExcludedLengths, DesignChartLoadsLeaveOutTheExcludedSegments) {
+  auto input = [](double toplen_ft, double bex_ft) {
+    SettlementInput in;
+    in.t.D = 36;
+    in.t.Db = 36;
+    in.t.QB = 1e5;
+    in.t.L = 360;  // 30 ft in 30 segments of 12 in
+    in.t.KSOIL = {2};
+    in.tip_soil = 2;
+    in.t.XTOP = {0};
+    in.t.XBOT = {720};
+    in.t.F_top = {10};
+    in.t.F_bot = {10};
+    for (int i = 1; i <= 30; ++i) {
+      in.t.P.push_back(12.0 * i);
+      in.t.f.push_back(10);
+    }
+    in.E = 0;
+    in.TOPLEN = toplen_ft;
+    in.BEX = bex_ft;
+    in.chart = true;
+    in.PDSETT = {0.1};
+    return in;
+  };
+  auto chart_load = [](const SettlementInput& in) {
+    SettlementRun run;
+    run.tzdiam_path.clear();
+    Streams out;
+    out[kConsole].close();
+    EXPECT_EQ(LOAD_SETTLEMENT(run, in, kTrend, out), 0);
+    return run.charts.Q.at(0).at(0).at(0);
+  };
+  const double all = chart_load(input(0, 0));
+  const double excluded = chart_load(input(5, 3));
+  // Clay trend line at w = 0.1 in on a 36 in stem: between 0.072 in (0.72) and 0.108 in
+  // (0.9) of a 10 psi ultimate. The first curve lies at the ground, where the capacity
+  // profile starts from zero, so above the second curve (180 in) the transfer grows with
+  // depth. Excluded: the five segments above 60 in (mid-depths 6 to 54 in) and the three
+  // below 324 in (330 to 354 in). The chart load is the top segment's middle load, so that
+  // segment counts with half its transfer.
+  const double t = 10 * (0.72 + (0.1 - 0.072) * (0.9 - 0.72) / (0.108 - 0.072));
+  double hand = 0;
+  for (double d : {6.0, 18.0, 30.0, 42.0, 54.0, 330.0, 342.0, 354.0}) {
+    const double share = d == 6.0 ? 0.5 : 1.0;
+    hand += share * t * std::min(d / 180, 1.0) * 36 * 3.1416 * 12;
+  }
+  EXPECT_NEAR(all - excluded, hand, 1e-6 * all);
+}
+
 TEST(EarlyEnd, ShaftBelowTheStrengthCurveEndsWithStatusFour) {
   SettlementRun run;
   SettlementInput in;
@@ -294,6 +461,7 @@ TEST(EarlyEnd, ShaftBelowTheStrengthCurveEndsWithStatusFour) {
   in.t.QB = 1e5;
   in.t.L = 700;
   in.t.KSOIL = {2};
+  in.tip_soil = 2;
   in.t.XTOP = {0};
   in.t.XBOT = {600};
   in.t.F_top = {5};
