@@ -39,7 +39,7 @@ def fmt(v, d):
         return v
     if abs(v) >= 1e5 or (0 < abs(v) < 10 ** -(d + 1) and v != 0):
         return f"{v:.4g}"
-    return f"{v:,.{d}f}".replace(",", " ")
+    return f"{v:,.{d}f}".replace(",", "\u00a0")
 
 
 def pct(a, b):
@@ -193,18 +193,18 @@ def markdown(done, paths, problems):
         out += C.text
         out.append("")
         reasons = []
-        rows = ["| Quantity | Published | KORVA's rule | KORVA | KORVA to rule | KORVA to published |",
-                "| --- | ---: | ---: | ---: | ---: | ---: |"]
+        rows = ["| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit 0.05 %) | KORVA to published |",
+                "| " + "-" * 30 + " | " + "-" * 7 + " | " + "-" * 13 + ": | " + "-" * 13 + ": | " + "-" * 13
+                + ": | " + "-" * 10 + ": | " + "-" * 14 + ": |"]
         for k in C.keys:
             tag = ""
             if k["reason"] and k["pub"] is not None:
                 if k["reason"] not in reasons:
                     reasons.append(k["reason"])
                 tag = f" ({reasons.index(k['reason']) + 1})"
-            unit = f" {k['unit']}" if k["unit"] else ""
             d_rule = pct(k["korva"], k["rule"])
             check = "not printed" if k["korva"] is None else (pct_text(d_rule) + ("" if k["ok"] else " **fails**"))
-            rows.append(f"| {k['q']}{unit} | {fmt(k['pub'], k['d'])} | {fmt(k['rule'], k['d'])} | "
+            rows.append(f"| {k['q']} | {k['unit']} | {fmt(k['pub'], k['d'])} | {fmt(k['rule'], k['d'])} | "
                         f"{fmt(k['korva'], k['d'])} | {check} | {pct_text(pct(k['korva'], k['pub']))}{tag} |")
         out += rows
         out.append("")

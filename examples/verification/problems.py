@@ -13,7 +13,7 @@ import math
 from independent import published as pub
 from independent.capacity import Published
 from independent.rules import RuleAnalysis, PI, rnd, beta_sand, phi_from_n
-from independent.units import EXACT_SI
+from independent.units import EXACT_SI, FT_PER_M
 from independent import walk as W
 from projects import P
 
@@ -104,15 +104,15 @@ R = {
                 "(+0.37 %); below L + 2B the stress at the middle of the layer",
     "alpha-step": "α = 0.40 from cu/pa = 2.5 on (KORVA's rule, with pa = 2116.8 lb/ft²); OR99's "
                   "α is 0.45 at 2.5 and the method does not apply above it",
-    "gravelly-cap": "gravelly sand: f_s ≤ 2.1 tons/ft² (KORVA's rule); Rollins et al. give no limit",
-    "rock-lo": "rock at or below 280 lb/in²: f_s = 0.15 qu (KORVA's rule); 2.5 √qu gives more",
+    "gravelly-cap": "gravelly sand: f~s~ ≤ 2.1 tons/ft² (KORVA's rule); Rollins et al. give no limit",
+    "rock-lo": "rock at or below 280 lb/in²: f~s~ = 0.15 qu (KORVA's rule); 2.5 √qu gives more",
     "ko-default": "Ko left at zero is 0.25 (KORVA's default); the published comparison takes "
                   "Jaky's K0 = 1 − sin φ′",
     "m-default": "m left at zero is 0.25 (KORVA's default); Chen and Kulhawy give m = 0.6 (clean "
                  "quartzitic sand) to 0.8 (silty sand); 0.6 is taken here",
     "imod0": "large-base option off: no 50/Bb reduction (KORVA's option); OR99 reduces every "
              "base over 50 in",
-    "imod1": "shallow-base option: q_b · z/(10 Bb) above 10 Bb (KORVA's option, not in OR99)",
+    "imod1": "shallow-base option: q~b~ · z/(10 Bb) above 10 Bb (KORVA's option, not in OR99)",
     "n-clay": "cu from N: 200 N lb/ft² in the side, N/10 tons/ft² in the base (KORVA's rule); "
               "OR99 gives no strength from N",
     "n-shale": "clay-shale from N: 2000 N/53 lb/ft² in the side, N/10 tons/ft² in the base "
@@ -173,31 +173,35 @@ def rrow(C, i=0):
     return C.passes[i].design
 
 
-def capacity_keys(C, pubc, i=0, reasons_qs="", reasons_qb="", Bb=None, HB=0.0, lrfd=False, show=("qs", "qb", "qu", "allowable")):
-    """QS, QB, QU and the allowable load (or LRFD values) at the design length."""
+def capacity_keys(C, pubc, i=0, reasons_qs="", reasons_qb="", Bb=None, HB=0.0,
+                  show=("qs", "qb", "qu", "allowable"), Lpub=None, why_length=""):
+    """QS, QB, QU and the allowable load at the design length, KORVA and its rule against the
+    published methods (at the length the problem states, Lpub, when KORVA's whole-foot length
+    differs from it)."""
     g = C.passes[i]
     L = g.design["length"]
-    Lpub = L / C.f.out_length * pubc.f.out_length if False else L
+    Lp = L if Lpub is None else Lpub
     D = g.D
-    qs_p = pubc.side(L, D, HB=HB)
-    qb_p, info = pubc.base(L, D, Bb or g.BD)
+    qs_p = pubc.side(Lp, D, HB=HB)
+    qb_p, info = pubc.base(Lp, D, Bb or g.BD)
     r, j = g.design, jrow(C, i)
-    out = C.load
     opub = lambda t: t * pubc.f.out_load
     fst, fsb = C.an.inp.fst, C.an.inp.fsb
-    vals = dict(qs=(qs_p, reasons_qs), qb=(qb_p, reasons_qb), qu=(qs_p + qb_p, ""),
-                allowable=(qs_p / fst + qb_p / fsb, ""))
-    names = dict(qs=f"QS at L = {C.L(L):g} {C.u['length']}", qb="QB (base)", qu="QU = QS + QB",
+    extra = ("; " + why_length) if why_length else ""
+    derived = "from the differences of QS and QB"
+    vals = dict(qs=(qs_p, reasons_qs + extra), qb=(qb_p, reasons_qb + extra), qu=(qs_p + qb_p, derived),
+                allowable=(qs_p / fst + qb_p / fsb, derived))
+    names = dict(qs=f"QS at L = {C.L(L):.4g} {C.u['length']}", qb="QB (base)", qu="QU = QS + QB",
                  allowable=f"QS/{fst:g} + QB/{fsb:g}")
     for k in show:
         p, why = vals[k]
-        C.key(names[k], C.u["load"], j[k], out(r[k]), opub(p), why)
+        C.key(names[k], C.u["load"], j[k], C.load(r[k]), opub(p), why)
     return qs_p, qb_p, info
 
 
 def walk_keys(C, pubc=None, i=0, fs_pub=None, qb_pub=None, rows=(14,), note=""):
     """Head loads of the three curves at chosen rows, with the same walk on the published
-    capacity (fine segments of 1 in, continuous f_max) beside them."""
+    capacity (fine segments of 1 in, continuous f~max~) beside them."""
     g = C.passes[i]
     w, out = C.curves[i]
     pj = jpass(C, i)["load_settlement"]["curves"]
@@ -237,9 +241,9 @@ def layers_of(p):
          ["stress", "phi-n", "sand-beta", "sand-base-n", "asd", "method2", "tz-sand", "most-efficient"])
 def p01(C):
     pb = Published(C.p)
-    C.say("Side: β method of cohesionless soil, OR99 ch. 11: f_s = β·σ′v, β = 1.5 − 0.135·√z "
-          "(z in ft), times N60/15 where N60 < 15, 0.25 ≤ β ≤ 1.2, f_s ≤ 2.1 tons/ft². Base: "
-          "q_b = 0.6·N60 tons/ft² ≤ 30 with N60 the mean over 2B below the base (OR99 ch. 11). "
+    C.say("Side: β method of cohesionless soil, OR99 ch. 11: f~s~ = β·σ′v, β = 1.5 − 0.135·√z "
+          "(z in ft), times N60/15 where N60 < 15, 0.25 ≤ β ≤ 1.2, f~s~ ≤ 2.1 tons/ft². Base: "
+          "q~b~ = 0.6·N60 tons/ft² ≤ 30 with N60 the mean over 2B below the base (OR99 ch. 11). "
           "Load-settlement: the normalized curves of RO88 for sand (side) and the sand base curve.")
     C.say("KORVA's rules: one-foot steps (β at the step's depth, σ′v at its middle), π = 3.142, "
           "the weighted mean over 2B below the base, the friction angle at the layer ends from its "
@@ -248,7 +252,7 @@ def p01(C):
         C.key(f"σ′v at {z} ft", "lb/ft²", jstep(C, z)["effective_stress"], rstep(C, z).sigv, pb.sv(z))
     C.key("β at 5 ft (N = 10)", "", jstep(C, 5)["side_coefficient"], rstep(C, 5).coef, pub.beta_or99(5, 10), digits=4)
     C.key("β at 25 ft (N = 30)", "", jstep(C, 25)["side_coefficient"], rstep(C, 25).coef, pub.beta_or99(25, 30), digits=4)
-    C.key("f_s at 25 ft", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000, pb.fs(25),
+    C.key("f~s~ at 25 ft", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000, pb.fs(25),
           "σ′v at 24.5 ft (the step's middle) against σ′v at 25 ft", digits=1)
     lay = C.res["project"]["layers"][0]["parameters"]["friction_angle"]
     C.key("φ′ at 10 ft from the chart (N = 10, σ′v = 1200)", "°", lay["bottom"], C.an.inp.layers[0].v["phi"][1],
@@ -262,16 +266,16 @@ def p01(C):
          ["stress", "sand-ko", "sand-base-phi", "tz-sand"])
 def p02(C):
     pb = Published(C.p)
-    C.say("Side: f_s = K·σ′v·tan δ, δ = φ′ (RO88, the K method of cohesionless soil). Base: the "
-          "layer has no N; KORVA reads q_b from φ′: 2.667 (φ′ − 30) tons/ft² for 30° < φ′ ≤ 36°.")
+    C.say("Side: f~s~ = K·σ′v·tan δ, δ = φ′ (RO88, the K method of cohesionless soil). Base: the "
+          "layer has no N; KORVA reads q~b~ from φ′: 2.667 (φ′ − 30) tons/ft² for 30° < φ′ ≤ 36°.")
     for z in (10, 30):
         C.key(f"σ′v at {z} ft", "lb/ft²", jstep(C, z)["effective_stress"], rstep(C, z).sigv, pb.sv(z))
-    C.key("f_s at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20),
+    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20),
           "57.29° per radian (−0.001 %)", digits=1)
     capacity_keys(C, pb, reasons_qs=R["steps-bottom"] + "; " + R["pi"], reasons_qb=R["phi-base"],
                   show=("qs",))
     j = jrow(C)
-    C.key("QB (q_b = 2.667·2 = 5.334 tons/ft²)", C.u["load"], j["qb"], rrow(C)["qb"], None, R["phi-base"])
+    C.key("QB (q~b~ = 2.667·2 = 5.334 tons/ft²)", C.u["load"], j["qb"], rrow(C)["qb"], None, R["phi-base"])
     walk_keys(C)
 
 
@@ -280,14 +284,14 @@ def p02(C):
 def p03(C):
     pb = Published(C.p)
     C.say("Side, CK02: σ′p = 0.47·pa·N60^m, OCR = σ′p/σ′v ≥ 1, K0 = (1 − sin φ′)·OCR^sin φ′ ≤ Kp = "
-          "tan²(45° + φ′/2), f_s = K0·σ′v·tan δ with δ = φ′ (cast-in-place concrete). KORVA takes "
+          "tan²(45° + φ′/2), f~s~ = K0·σ′v·tan δ with δ = φ′ (cast-in-place concrete). KORVA takes "
           "pa = 2115.7 lb/ft² (0.47·pa = 994.37897) and φ′ from its chart at the layer ends; the "
           "published column takes φ′ by KM90 at each depth (CK02 use that correlation).")
     for z in (5, 20, 30):
         s = rstep(C, z)
         C.key(f"K at {z} ft", "", jstep(C, z)["side_coefficient"], s.K,
               pub.k_ck02(15, 0.6, pb.sv(z), pb.phi(C.an.inp.layers[0], z)), R["phi"], digits=4)
-    C.key("f_s at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), R["phi"], digits=1)
+    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), R["phi"], digits=1)
     capacity_keys(C, pb, reasons_qs=R["phi"] + "; " + R["steps-bottom"], reasons_qb=R["pi"])
 
 
@@ -295,12 +299,12 @@ def p03(C):
          ["clay-alpha", "clay-nc-est", "exclusions", "tz-clay"])
 def p04(C):
     pb = Published(C.p)
-    C.say("Side, OR99 ch. 11 (cohesive soil): f_s = α·cu, α = 0.55 for cu/pa ≤ 1.5; the top 5 ft "
+    C.say("Side, OR99 ch. 11 (cohesive soil): f~s~ = α·cu, α = 0.55 for cu/pa ≤ 1.5; the top 5 ft "
           "and the bottom 1B (3 ft) take no side resistance, as the problem also states (TOPLEN = 5 ft, "
-          "BS = 3 ft). Base: q_b = Nc*·cu, Nc* = 6 [1 + 0.2 (L/B)] ≤ 9 at the base's depth, cu the "
-          "mean over 2B below it, q_b ≤ 40 tons/ft².")
+          "BS = 3 ft). Base: q~b~ = Nc*·cu, Nc* = 6 [1 + 0.2 (L/B)] ≤ 9 at the base's depth, cu the "
+          "mean over 2B below it, q~b~ ≤ 40 tons/ft².")
     C.key("α (cu/pa = 0.709)", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(1500), digits=3)
-    C.key("f_s at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
+    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
     s = rstep(C, 33)
     C.key("Nc at 33 ft (a step of the base zone)", "", None, s.nc, pub.nc_or99(30, 3), R["nc"], check=False, digits=3)
     capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc"] + "; " + R["zone"])
@@ -322,7 +326,7 @@ def p05(C):
           "shale rules (after Aurora and Reese 1977): Nc ≤ 7 and no limit on the base.")
     C.key("α (cu = 4000 lb/ft²)", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(4000),
           "pa = 2116.8 lb/ft² in KORVA, 2116.2 here", digits=4)
-    C.key("f_s at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
+    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
     capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc7"] + "; " + R["zone"])
     walk_keys(C)
 
@@ -331,12 +335,12 @@ def p05(C):
          ["gravelly", "gravel", "sand-base-n", "tz-other"])
 def p06(C):
     pb = Published(C.p)
-    C.say("Side, R05: f_s = β·σ′v with β = 2.0 − 0.15 z^0.75 (0.25 to 1.8) in gravelly sand and "
+    C.say("Side, R05: f~s~ = β·σ′v with β = 2.0 − 0.15 z^0.75 (0.25 to 1.8) in gravelly sand and "
           "β = 3.4 e^(−0.085 z) (0.25 to 3.0) in gravel, z in m. Base as sand (OR99), 0.6 N60.")
     for z in (10, 20, 30):
         C.key(f"β at {z} ft", "", jstep(C, z)["side_coefficient"], rstep(C, z).coef,
               (pub.beta_r05_gravelly if z <= 15 else pub.beta_r05_gravel)(z), digits=4)
-        C.key(f"f_s at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000, pb.fs(z),
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000, pb.fs(z),
               "σ′v at the step's middle", digits=1)
     capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["pi"], reasons_qb=R["pi"])
     walk_keys(C)
@@ -346,27 +350,38 @@ def p06(C):
          ["rock-side-hi", "rock-base", "sock-rock"])
 def p07(C):
     pb = Published(C.p)
-    C.say("Side, HK79 (as OR99): f_s = 2.5 √qu lb/in² with qu the lower of the rock's and the "
+    C.say("Side, HK79 (as OR99): f~s~ = 2.5 √qu lb/in² with qu the lower of the rock's and the "
           "concrete's strength, 1000 lb/in² here. Base, CFEM: 3·Ksp·qu, Ksp = (3 + s/B)/(10 √(1 + "
           "300 t/s)) = 0.4 for s = B = 3 ft, t = 0 (within its range 0.05 < s/B < 2; KORVA does not "
           "check the range). Socket curve: the elastic socket of PT79 with the settlement influence "
           "factor I(Ls/Ds, Ec/Em) and Em/Ei(RQD), as KORVA states it.")
-    C.key("f_s", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000, pb.fs(10), digits=1)
-    C.key("q_b at 20 ft", "lb/ft²", jstep(C, 20)["unit_base_resistance"], rstep(C, 20).QB / rstep(C, 20).AB * 2000,
+    C.key("f~s~", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000, pb.fs(10), digits=1)
+    C.key("q~b~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_base_resistance"], rstep(C, 20).QB / rstep(C, 20).AB * 2000,
           pub.qb_rock_cfem(144000, 3, 0, 3)[0], "2.3562 for 3π/4", digits=0)
     capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["pi"])
     socket_keys(C)
 
 
 def socket_keys(C, i=0, rows=(7, 14)):
+    """Points of the socket curve; for a strong-rock socket from the surface the head movement of
+    PT79 at the point's load, w = P I/(Em Ds) + P L/(Ec As), beside it."""
     method, rows_rule, info = C.curves[i]
     cj = jpass(C, i)["load_settlement"]["curves"][0]["rows"]
-    for k, v in info.items():
-        if k in ("q",):
-            continue
+    g = C.passes[i]
+    inp = C.an.inp
     for n in rows:
         C.key(f"socket curve point {n + 1}: head load", C.u["settlement_load"], cj[n]["head_load"], rows_rule[n][0])
-        C.key(f"socket curve point {n + 1}: head movement", C.u["movement"], cj[n]["head_movement"], rows_rule[n][1], digits=4)
+        pw = None
+        if method == "rock" and info["zr"] == 0:
+            P = rows_rule[n][0] / C.f.socket_load                      # tons
+            Ds, L = info["Ds"], g.design["length"]
+            w = P * info["I"] / (info["Em"] * Ds) + P * L / (inp.ec_tsf * math.pi / 4 * Ds * Ds)
+            pw = w * C.f.socket_move
+        C.key(f"socket curve point {n + 1}: head movement", C.u["movement"], cj[n]["head_movement"],
+              rows_rule[n][1], pw, "", digits=4)
+    if method == "rock":
+        C.key("socket: Em (tons/ft²)", "", None, info["Em"], None, check=False, digits=1)
+        C.key("socket: influence factor I", "", None, info["I"], None, check=False, digits=4)
 
 
 @problem("08-decomposed-rock", "decomposed rock (cohesionless intermediate geomaterial); socket curve",
@@ -374,15 +389,15 @@ def socket_keys(C, i=0, rows=(7, 14)):
 def p08(C):
     pb = Published(C.p)
     C.say("OTH96 / OR99, cohesionless IGM: φ′ = atan[(N60/(12.2 + 20.3 σ′v/pa))^0.34] (KM90), "
-          "K0 = (1 − sin φ′)(0.2 N60 pa/σ′v)^sin φ′, f_max = σ′v K0 tan φ′; q_max = 0.59 "
+          "K0 = (1 − sin φ′)(0.2 N60 pa/σ′v)^sin φ′, f~max~ = σ′v K0 tan φ′; q~max~ = 0.59 "
           "[N60 pa/σ′v]^0.8 σ′v at the base. KORVA takes tan(0.75 φ′) in the side and the stress at "
           "the middle of the layer below L + 2B.")
     for z in (10, 25):
         s = rstep(C, z)
         ph, K0, fsp, _ = pub.igm_sand_or99(60, pb.sv(z))
         C.key(f"φ′ at {z} ft", "°", None, math.degrees(s.igm["phi"]), math.degrees(ph), check=False, digits=3)
-        C.key(f"f_s at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs * 2000, fsp, R["igm"], digits=1)
-    C.key("q_b at 25 ft", "lb/ft²", jstep(C, 25)["unit_base_resistance"], rstep(C, 25).QB / rstep(C, 25).AB * 2000,
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs * 2000, fsp, R["igm"], digits=1)
+    C.key("q~b~ at 25 ft", "lb/ft²", jstep(C, 25)["unit_base_resistance"], rstep(C, 25).QB / rstep(C, 25).AB * 2000,
           pub.igm_sand_or99(60, pb.sv(25))[3], R["igm-base"], digits=0)
     capacity_keys(C, pb, reasons_qs=R["igm"], reasons_qb=R["igm-base"] + "; " + R["zone"])
     socket_keys(C, rows=(9, 13, 14))
@@ -393,17 +408,29 @@ def p08(C):
 def p09(C):
     C.say("OTH96 as in OR99, cohesive IGM, rough socket: σn = M γc zc, n = σn/qu, fa = qu/2, "
           "Ω and Γ from Ls/Ds and Ec/Em, θ = Em Ω w/(π Ls Γ fa), f = fa θ (θ ≤ n) else "
-          "fa [n + (θ − n)(1 − n)/(θ − 2n + 1)]; base q_b = min(2.5 qu, 20.88 K (304.8 w)^0.67). KORVA's "
+          "fa [n + (θ − n)(1 − n)/(θ − 2n + 1)]; base q~b~ = min(2.5 qu, 20.88 K (304.8 w)^0.67). KORVA's "
           "capacity takes at each step Lx = max(z − z1, Ds) and w = 0.05 Ds (its reading), with the "
           "running mean of Ei.")
     s = rstep(C, 10)
     q = s.weak
     C.key("σn at 10 ft (zc = 10 ft, M = 1)", "lb/ft²", None, q["sn"], 150 * 10, check=False, digits=0)
     C.key("θ at 10 ft", "", None, q["th"], None, check=False, digits=4)
-    C.key("f_s at 10 ft", "lb/ft²", jstep(C, 10)["unit_side_resistance"], s.fs * 2000, None, digits=1)
+    C.key("f~s~ at 10 ft", "lb/ft²", jstep(C, 10)["unit_side_resistance"], s.fs * 2000, weak_exact(C, 10)["f"], digits=1)
     C.key("QB", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], 2.5 * 20000 / 2000 * math.pi / 4 * 9, R["pi"])
     C.key("QS", C.u["load"], jrow(C)["qs"], rrow(C)["qs"])
     socket_keys(C)
+
+
+def weak_exact(C, z):
+    """The weak-rock quantities of OTH96 at a step, with π exact (capacity: w = 0.05 Ds, the mean
+    Ei of the steps down to z, which here is Ei itself)."""
+    from independent.rules import WeakRock, interp_ends
+    inp = C.an.inp
+    il = inp.layers[0]
+    Ds = interp_ends(*inp.get(il, "Ds"), z, il.bottom - il.top) * C.passes[0].dratio
+    Lx = max(z, inp.get(il, "Ds")[1])
+    return WeakRock(inp).quantities(il, z, il.bottom - il.top, C.passes[0].D, inp.target, 0.0, Lx,
+                                    0.05 * Ds, pi=math.pi)
 
 
 @problem("10-belled-uplift", "belled shaft in uplift, sand, β method, weight below the water table",
@@ -424,7 +451,7 @@ def p10(C):
     C.key("buoyant weight W", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], Wp, R["pi"])
     qs = pb.side(L, g.D, HB=g.HB)
     C.key("QS (uplift)", C.u["load"], jrow(C)["qs"], rrow(C)["qs"], qs, R["steps"] + "; " + R["pi"])
-    C.key("QS/2 + W", C.u["load"], jrow(C)["allowable"], rrow(C)["allowable"], qs / 2 + Wp)
+    C.key("QS/2 + W", C.u["load"], jrow(C)["allowable"], rrow(C)["allowable"], qs / 2 + Wp, "from the differences of QS and W")
     walk_keys(C)
 
 
@@ -434,7 +461,7 @@ def p11(C):
     g = C.passes[0]
     ex = RuleAnalysis(C.p, EXACT_SI)
     exg = ex.run()[0]
-    C.say("As the clay problem, in SI: f_s = α·cu = 0.55·75 = 41.25 kN/m², QS = π·B·L·f_s, "
+    C.say("As the clay problem, in SI: f~s~ = α·cu = 0.55·75 = 41.25 kN/m², QS = π·B·L·f~s~, "
           "QB = 9·cu·π B²/4, factored φs·QS + φb·QB (AASHTO LRFD). KORVA converts the input with "
           "its rounded factors and works in whole feet: 9.144 m is 29.9996 ft, the design length "
           "the first whole foot not above it, 30 ft = 9.1441 m; the layer bottom 15 m = 49.212 ft "
@@ -443,12 +470,13 @@ def p11(C):
     qs = 0.55 * 75 * math.pi * 1 * L
     qb = 9 * 75 * math.pi / 4
     C.key("design length", "m", jpass(C)["design_length"], C.L(g.design["length"]), L, "whole feet", digits=4)
-    C.key("f_s", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(rstep(C, 10).fs * 2000), 0.55 * 75, R["si"], digits=3)
+    C.key("f~s~", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(rstep(C, 10).fs * 2000), 0.55 * 75, R["si"], digits=3)
     for k, p, why in (("qs", qs, R["si"] + "; " + R["pi"]), ("qb", qb, R["si"] + "; " + R["pi"]),
                       ("factored_qs", 0.45 * qs, ""), ("factored_qb", 0.40 * qb, ""), ("factored_qu", 0.45 * qs + 0.4 * qb, "")):
         C.key(k.replace("_", " "), "kN", jrow(C)[k], C.load(g.design[k]), p, why, digits=1)
-    C.key("factored QU with exact unit factors (KORVA's rules)", "kN", jrow(C)["factored_qu"],
-          exg.design["factored_qu"] * ex.inp.f.out_load, 0.45 * qs + 0.4 * qb, "the rounded factors alone", check=False, digits=1)
+    C.key("factored QU; published column: KORVA's rules with exact unit factors", "kN", jrow(C)["factored_qu"],
+          C.load(g.design["factored_qu"]), exg.design["factored_qu"] * ex.inp.f.out_load,
+          "the rounded unit factors alone", digits=1)
 
 
 @problem("12-design-load-lrfd", "design load 150 tons, clay, LRFD: the length search",
@@ -553,7 +581,7 @@ def p17(C):
     for z, phi in ((5, 29), (12, 33), (20, 38), (40, 42)):
         s = rstep(C, z)
         q = 0 if phi <= 30 else (2.667 * (phi - 30) if phi <= 36 else (16 + 2.8 * (phi - 36) if phi <= 41 else 30))
-        C.key(f"q_b at {z} ft (φ′ = {phi}°)", "tons/ft²", jstep(C, z)["unit_base_resistance"] / 2000, s.QB / s.AB, q,
+        C.key(f"q~b~ at {z} ft (φ′ = {phi}°)", "tons/ft²", jstep(C, z)["unit_base_resistance"] / 2000, s.QB / s.AB, q,
               R["phi-base"], digits=3)
     C.key("QB", "tons", jrow(C)["qb"], rrow(C)["qb"], 30 * 50 / 60 * math.pi / 4 * 25, R["imod0"])
 
@@ -581,11 +609,11 @@ def p19(C):
           "0.6·30 = 18); clay with a side limit of 800 lb/ft² (α·cu = 1100) and a base limit of −20000 "
           "lb/ft², which fixes the unit base resistance at 10 tons/ft² (Nc·cu = 9 tons/ft²).")
     for z in (5, 19, 30):
-        C.key(f"f_s at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000,
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000,
               min(1000 if z <= 20 else 800, (pub.beta_or99(z, 30) * Published(C.p).sv(z) if z <= 20 else 1100)),
               "σ′v at the step's middle" if z == 5 else "", digits=1)
-    C.key("q_b at 15 ft (sand)", "tons/ft²", jstep(C, 15)["unit_base_resistance"] / 2000, rstep(C, 15).QB / rstep(C, 15).AB, 4.0, digits=3)
-    C.key("q_b at 40 ft (clay)", "tons/ft²", jstep(C, 40)["unit_base_resistance"] / 2000, rstep(C, 40).QB / rstep(C, 40).AB, 10.0, digits=3)
+    C.key("q~b~ at 15 ft (sand)", "tons/ft²", jstep(C, 15)["unit_base_resistance"] / 2000, rstep(C, 15).QB / rstep(C, 15).AB, 4.0, digits=3)
+    C.key("q~b~ at 40 ft (clay)", "tons/ft²", jstep(C, 40)["unit_base_resistance"] / 2000, rstep(C, 40).QB / rstep(C, 40).AB, 10.0, digits=3)
     C.key("QB", "tons", jrow(C)["qb"], rrow(C)["qb"], 10 * math.pi / 4 * 9, R["pi"])
 
 
@@ -596,9 +624,9 @@ def p20(C):
     C.say("Upper rock qu = 200 lb/in²: KORVA's side 0.15 qu = 30 lb/in² (2.5 √200 = 35.4). Lower "
           "rock qu = 3000 lb/in² with concrete of 2500 lb/in²: the side takes the lower, 2.5 √2500 = "
           "125 lb/in² (HK79); the base the rock's (CFEM).")
-    C.key("f_s at 5 ft", "lb/in²", jstep(C, 5)["unit_side_resistance"] / 144, rstep(C, 5).fs * 2000 / 144,
+    C.key("f~s~ at 5 ft", "lb/in²", jstep(C, 5)["unit_side_resistance"] / 144, rstep(C, 5).fs * 2000 / 144,
           pub.fs_rock_hk79(28800) / 144, R["rock-lo"], digits=3)
-    C.key("f_s at 20 ft", "lb/in²", jstep(C, 20)["unit_side_resistance"] / 144, rstep(C, 20).fs * 2000 / 144, 125.0, digits=3)
+    C.key("f~s~ at 20 ft", "lb/in²", jstep(C, 20)["unit_side_resistance"] / 144, rstep(C, 20).fs * 2000 / 144, 125.0, digits=3)
     capacity_keys(C, pb, reasons_qs=R["rock-lo"] + "; " + R["pi"], reasons_qb=R["pi"])
     method, rows, info = C.curves[0]
     C.key("mean RQD of the socket", "%", None, info["rqd"], (10 * 60 + 15 * 90) / 25, check=False, digits=2)
@@ -611,10 +639,10 @@ def p21(C):
     C.say("Type 4 takes either side or base resistance (KORVA's rule after the FHWA practice of "
           "designing a socket on one of the two): a rock of 600 lb/in² takes side resistance only, "
           "one of 2500 lb/in² base resistance only (in compression).")
-    C.key("f_s at 5 ft (600 lb/in²)", "lb/in²", jstep(C, 5)["unit_side_resistance"] / 144, rstep(C, 5).fs * 2000 / 144,
+    C.key("f~s~ at 5 ft (600 lb/in²)", "lb/in²", jstep(C, 5)["unit_side_resistance"] / 144, rstep(C, 5).fs * 2000 / 144,
           2.5 * math.sqrt(600), digits=3)
     C.key("QB of a base at 5 ft", "tons", jstep(C, 5)["base_resistance"], rstep(C, 5).QB, 0.0)
-    C.key("f_s at 20 ft (2500 lb/in²)", "lb/in²", jstep(C, 20)["unit_side_resistance"] / 144, rstep(C, 20).fs * 2000 / 144, 0.0)
+    C.key("f~s~ at 20 ft (2500 lb/in²)", "lb/in²", jstep(C, 20)["unit_side_resistance"] / 144, rstep(C, 20).fs * 2000 / 144, 0.0)
     C.key("QB", "tons", jrow(C)["qb"], rrow(C)["qb"], pub.qb_rock_cfem(360000, 3, 0, 3)[0] * math.pi / 4 * 9 / 2000, R["pi"])
     socket_keys(C)
 
@@ -627,15 +655,15 @@ def p22(C):
           "layer and a clay-shale layer without cu take their strength from N (KORVA's rules).")
     s = rstep(C, 5)
     C.key("Ko at 5 ft (left at zero)", "", jstep(C, 5)["side_coefficient"], s.coef, pub.jaky(math.radians(34)), R["ko-default"], digits=4)
-    C.key("f_s at 5 ft", "lb/ft²", jstep(C, 5)["unit_side_resistance"], s.fs * 2000, pb.fs(5), R["ko-default"], digits=1)
+    C.key("f~s~ at 5 ft", "lb/ft²", jstep(C, 5)["unit_side_resistance"], s.fs * 2000, pb.fs(5), R["ko-default"], digits=1)
     s = rstep(C, 15)
     C.key("K at 15 ft (m left at zero)", "", jstep(C, 15)["side_coefficient"], s.K,
           pub.k_ck02(20, 0.6, pb.sv(15), pb.phi(C.an.inp.layers[1], 15)), R["m-default"] + "; " + R["phi"], digits=4)
-    C.key("f_s at 25 ft (clay, N = 12)", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000,
+    C.key("f~s~ at 25 ft (clay, N = 12)", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000,
           None, R["n-clay"], digits=1)
-    C.key("f_s at 35 ft (clay-shale, N = 40)", "lb/ft²", jstep(C, 35)["unit_side_resistance"], rstep(C, 35).fs * 2000,
+    C.key("f~s~ at 35 ft (clay-shale, N = 40)", "lb/ft²", jstep(C, 35)["unit_side_resistance"], rstep(C, 35).fs * 2000,
           None, R["n-shale"], digits=1)
-    C.key("q_b at 41 ft (clay-shale: 7·N/10)", "tons/ft²", jstep(C, 41)["unit_base_resistance"] / 2000,
+    C.key("q~b~ at 41 ft (clay-shale: 7·N/10)", "tons/ft²", jstep(C, 41)["unit_base_resistance"] / 2000,
           rstep(C, 41).QB / rstep(C, 41).AB, None, R["n-shale"], digits=3)
     walk_keys(C)
 
@@ -653,7 +681,7 @@ def p23(C):
     a = pub.alpha_or99(2000)
     side_pub = 0.8 * a * 2000 * math.pi * 3 * (L - g.HB) / 2000
     bell, Nu = pub.bell_uplift_clay_or99(7.5, 3, L - g.HB, 2000)
-    C.key("f_s at 10 ft (0.8 · 2.5 · α · cu)", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000,
+    C.key("f~s~ at 10 ft (0.8 · 2.5 · α · cu)", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000,
           0.8 * a * 2000, R["bell-uplift"], digits=1)
     C.key("QS (uplift)", "tons", jrow(C)["qs"], rrow(C)["qs"], side_pub + bell / 2000,
           R["bell-uplift"] + f"; the published value is the stem side plus the bell's bearing (Nu = {Nu:.2f})")
@@ -691,9 +719,11 @@ def p25(C):
           "Side 2.5 √qu lb/in² (HK79), base CFEM; published with exact unit factors.")
     g = C.passes[0]
     L = g.design["length"]
-    C.key("f_s in the rock", "kN/m²", jstep(C, 20)["unit_side_resistance"], C.stress(rstep(C, 20).fs * 2000),
+    C.key("f~s~ in the rock", "kN/m²", jstep(C, 20)["unit_side_resistance"], C.stress(rstep(C, 20).fs * 2000),
           pub.fs_rock_hk79(10000 * 20.88543) / 20.88543, R["si"], digits=1)
-    capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["si"], reasons_qb=R["si"] + "; " + R["pi"])
+    capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["si"], reasons_qb=R["si"] + "; " + R["pi"],
+                  Lpub=9 * FT_PER_M, why_length="KORVA's design length is the first whole foot not above "
+                  "9 m (29.53 ft): 30 ft = 9.144 m; the published column takes 9 m")
     socket_keys(C)
 
 
@@ -712,7 +742,7 @@ def p26(C):
     C.key("Em/Ei (RQD 60)", "", None, q["mf"], None, check=False, digits=4)
     C.key("fa,r/fa", "", None, q["red"], None, check=False, digits=4)
     C.key("n (chart)", "", None, q["n"], None, check=False, digits=4)
-    C.key("f_s at 10 ft", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(s.fs * 2000), None, digits=2)
+    C.key("f~s~ at 10 ft", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(s.fs * 2000), None, digits=2)
     C.key("QS", "kN", jrow(C)["qs"], C.load(rrow(C)["qs"]))
     C.key("QB", "kN", jrow(C)["qb"], C.load(rrow(C)["qb"]))
     socket_keys(C)

@@ -61,6 +61,11 @@ class Context:
         """A value shown in the chapter: KORVA against its rule (checked) and the published
         method (reported)."""
         ok = self.check("key values", quantity, korva, rule) if check else True
+        shown = korva if korva is not None else rule
+        if published is not None and shown is not None and not reason and \
+                abs(shown - published) > TOL * max(abs(shown), abs(published)) + 1e-9:
+            self.failures.append(f"{quantity}: differs from the published method "
+                                 f"({shown!r} against {published!r}) without a stated reason")
         self.keys.append(dict(q=quantity, unit=unit, korva=korva, rule=rule, pub=published,
                               reason=reason, d=digits, ok=ok))
         return ok
