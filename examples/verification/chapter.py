@@ -6,13 +6,13 @@ from independent.project import (TYPE_NAMES, SAND, CLAY, SHALE, ROCK_EITHER, IGM
 
 SOURCES = [
     ("OR99", "O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and "
-             "Design Methods. FHWA-IF-99-025, Federal Highway Administration. Chapter 11, design "
-             "for axial loading: cohesive soil (α, Nc*, the reduction of large bases), cohesionless "
+             "Design Methods. FHWA-IF-99-025, Federal Highway Administration. Design for axial "
+             "loading: cohesive soil (α, Nc*, the reduction of large bases), cohesionless "
              "soil (β, the base from N60, the reduction of large bases), intermediate geomaterials, "
              "rock, uplift."),
     ("RO88", "Reese, L. C. and O'Neill, M. W. (1988). Drilled Shafts: Construction Procedures and "
              "Design Methods. FHWA-HI-88-042. The normalized load-transfer curves (trend, upper and "
-             "lower bound); the K method of sand."),
+             "lower bound)."),
     ("CK02", "Chen, Y.-J. and Kulhawy, F. H. (2002). Evaluation of drained axial capacity for "
              "drilled shafts. Deep Foundations 2002, ASCE GSP 116."),
     ("KM90", "Kulhawy, F. H. and Mayne, P. W. (1990). Manual on Estimating Soil Properties for "
@@ -194,7 +194,7 @@ def markdown(done, paths, problems):
         out.append("")
         reasons = []
         rows = ["| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit 0.05 %) | KORVA to published |",
-                "| " + "-" * 30 + " | " + "-" * 7 + " | " + "-" * 13 + ": | " + "-" * 13 + ": | " + "-" * 13
+                "| " + "-" * 28 + " | " + "-" * 9 + " | " + "-" * 13 + ": | " + "-" * 13 + ": | " + "-" * 13
                 + ": | " + "-" * 10 + ": | " + "-" * 14 + ": |"]
         for k in C.keys:
             tag = ""
@@ -211,7 +211,7 @@ def markdown(done, paths, problems):
         if reasons:
             out.append("Differences to the published method:")
             out.append("")
-            out += [f"{i + 1}. {r[:1].upper() + r[1:]}." for i, r in enumerate(reasons)]
+            out += [f"{i + 1}. {r[:1].upper() + r[1:] if r[:1].isascii() else r}." for i, r in enumerate(reasons)]
             out.append("")
         n = sum(v[0] for v in C.bulk.values())
         worst = max((v[1] for v in C.bulk.values()), default=0.0)

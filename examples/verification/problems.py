@@ -241,9 +241,9 @@ def layers_of(p):
          ["stress", "phi-n", "sand-beta", "sand-base-n", "asd", "method2", "tz-sand", "most-efficient"])
 def p01(C):
     pb = Published(C.p)
-    C.say("Side: β method of cohesionless soil, OR99 ch. 11: f~s~ = β·σ′v, β = 1.5 − 0.135·√z "
+    C.say("Side: β method of cohesionless soil, OR99 (design for axial loading): f~s~ = β·σ′v, β = 1.5 − 0.135·√z "
           "(z in ft), times N60/15 where N60 < 15, 0.25 ≤ β ≤ 1.2, f~s~ ≤ 2.1 tons/ft². Base: "
-          "q~b~ = 0.6·N60 tons/ft² ≤ 30 with N60 the mean over 2B below the base (OR99 ch. 11). "
+          "q~b~ = 0.6·N60 tons/ft² ≤ 30 with N60 the mean over 2B below the base (OR99). "
           "Load-settlement: the normalized curves of RO88 for sand (side) and the sand base curve.")
     C.say("KORVA's rules: one-foot steps (β at the step's depth, σ′v at its middle), π = 3.142, "
           "the weighted mean over 2B below the base, the friction angle at the layer ends from its "
@@ -266,7 +266,8 @@ def p01(C):
          ["stress", "sand-ko", "sand-base-phi", "tz-sand"])
 def p02(C):
     pb = Published(C.p)
-    C.say("Side: f~s~ = K·σ′v·tan δ, δ = φ′ (RO88, the K method of cohesionless soil). Base: the "
+    C.say("Side: the earth-pressure form f~s~ = K·σ′v·tan δ, δ = φ′ (the form behind the β of RO88 "
+          "and OR99, β = K tan δ). Base: the "
           "layer has no N; KORVA reads q~b~ from φ′: 2.667 (φ′ − 30) tons/ft² for 30° < φ′ ≤ 36°.")
     for z in (10, 30):
         C.key(f"σ′v at {z} ft", "lb/ft²", jstep(C, z)["effective_stress"], rstep(C, z).sigv, pb.sv(z))
@@ -299,7 +300,7 @@ def p03(C):
          ["clay-alpha", "clay-nc-est", "exclusions", "tz-clay"])
 def p04(C):
     pb = Published(C.p)
-    C.say("Side, OR99 ch. 11 (cohesive soil): f~s~ = α·cu, α = 0.55 for cu/pa ≤ 1.5; the top 5 ft "
+    C.say("Side, OR99 (cohesive soil): f~s~ = α·cu, α = 0.55 for cu/pa ≤ 1.5; the top 5 ft "
           "and the bottom 1B (3 ft) take no side resistance, as the problem also states (TOPLEN = 5 ft, "
           "BS = 3 ft). Base: q~b~ = Nc*·cu, Nc* = 6 [1 + 0.2 (L/B)] ≤ 9 at the base's depth, cu the "
           "mean over 2B below it, q~b~ ≤ 40 tons/ft².")
@@ -419,6 +420,16 @@ def p09(C):
     C.key("QB", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], 2.5 * 20000 / 2000 * math.pi / 4 * 9, R["pi"])
     C.key("QS", C.u["load"], jrow(C)["qs"], rrow(C)["qs"])
     socket_keys(C)
+    # The socket reaches the surface: no soil above it, so the socket side is pi Ds Ls f alone.
+    from independent.sockets import weak_socket
+    g = C.passes[0]
+    rows, info = weak_socket(C.an, g, g.design["length"], g.design["qs"], 0.0)
+    cj = jpass(C)["load_settlement"]["curves"][0]["rows"]
+    C.key("point 8 head load, the socket side without QsW", C.u["settlement_load"], cj[7]["head_load"],
+          C.curves[0][1][7][0], rows[7][0],
+          "KNOWN DISCREPANCY, for the lead to decide: KORVA's QsW, meant as the side of the soil above "
+          f"the socket, holds the side down to the first weak-rock step ({C.load(g.qsw):.1f} tons here, "
+          "with no soil above), and the socket side π Ds Ls f counts that foot again")
 
 
 def weak_exact(C, z):
@@ -675,9 +686,10 @@ def p23(C):
     L = g.design["length"]
     C.say("KORVA multiplies the uplift side resistance of a belled shaft by the bell ratio (2.5 "
           "here) in every method but the β methods. OR99 count, in uplift of a belled shaft in clay, "
-          "the side of the stem and the bell's bearing (π/4)(Bb² − B²)·Nu·su, Nu = 3.5 Db/Bb ≤ 9; "
-          "the published column takes the stem side above the bell with the reduction 0.8 and that "
-          "bearing with the shaft's weight.")
+          "the side of the stem and the bell's bearing (π/4)(Bb² − B²)·Nu·su, the breakout factor "
+          "Nu growing with the bell's depth Db to 9, which it has reached for this bell (Db/Bb = "
+          "4.0); the published column takes the stem side above the bell with the reduction 0.8 "
+          "and that bearing.")
     a = pub.alpha_or99(2000)
     side_pub = 0.8 * a * 2000 * math.pi * 3 * (L - g.HB) / 2000
     bell, Nu = pub.bell_uplift_clay_or99(7.5, 3, L - g.HB, 2000)

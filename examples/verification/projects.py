@@ -128,8 +128,8 @@ add(Project("22-defaults-and-blow-counts", "Verification 22: default Ko and m, c
 
 add(Project("23-belled-uplift-clay", "Verification 23: belled shaft in uplift, clay, 3 ft stem, 7.5 ft bell",
             loading=2, uplift_factor=0.8, bell_ratio=2.5, bell_angle=30, water_table=10,
-            load_or_depth=30,
-            layers=[Layer(CLAY, 50, dict(gamma=120, cu=2000))]))
+            load_or_depth=34,
+            layers=[Layer(CLAY, 60, dict(gamma=120, cu=2000))]))
 
 add(Project("24-si-sand-charts", "Verification 24: SI units, sand, load-settlement and design charts",
             units=2, print_increment=1, d_min=0.9, d_max=1.2, ec=25000000, water_table=4,

@@ -8,12 +8,12 @@ Nc at the base's depth ...). The sources:
 
 - OR99: O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and
   Design Methods. Publication FHWA-IF-99-025, Federal Highway Administration, Washington, D.C.
-  Chapter 11 (Design for axial loading): cohesive soil (alpha method, Nc*, the reduction for large
+  Design for axial loading: cohesive soil (alpha method, Nc*, the reduction for large
   bases), cohesionless soil (beta method, base from N60, the reduction for large bases),
   cohesionless and cohesive intermediate geomaterials, rock.
 - RO88: Reese, L. C. and O'Neill, M. W. (1988). Drilled Shafts: Construction Procedures and Design
-  Methods. FHWA-HI-88-042. Normalized load-transfer curves (trend, upper and lower bound); the
-  earth-pressure (K) method of sand; rock side resistance.
+  Methods. FHWA-HI-88-042. Normalized load-transfer curves (trend, upper and lower bound); rock
+  side resistance.
 - CK02: Chen, Y.-J. and Kulhawy, F. H. (2002). Evaluation of drained axial capacity for drilled
   shafts. Deep Foundations 2002, ASCE GSP 116, 1200-1214: sigma'p/pa = 0.47 N60^m (m = 0.6 clean
   quartzitic sand, 0.8 silty sand), K0 = (1 - sin phi') OCR^sin phi' <= Kp.
@@ -194,7 +194,10 @@ def igm_sand_or99(N, sv):
 
 def bell_uplift_clay_or99(Bb, B, Db, su):
     """OR99 uplift of a belled shaft in clay: the bell bears on the clay above it,
-    Qbell = (pi/4)(Bb^2 - B^2) Nu su with Nu = 3.5 Db/Bb <= 9 (Db the depth of the bell's top
-    below the top of the bearing stratum); lb."""
-    Nu = min(9.0, 3.5 * Db / Bb)
+    Qbell = (pi/4)(Bb^2 - B^2) Nu su, the breakout factor Nu growing with the bell's depth Db to
+    its limit 9; for a bell deeper than 3.6 Bb every form of Nu in use (2.5 or 3.5 Db/Bb) has
+    reached 9, and only such bells are computed here. Returns lb and Nu."""
+    if Db / Bb < 3.6:
+        raise ValueError("the bell is too shallow for Nu = 9")
+    Nu = 9.0
     return math.pi / 4 * (Bb * Bb - B * B) * Nu * su, Nu
