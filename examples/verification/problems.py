@@ -100,7 +100,7 @@ R = {
     "phi-base": "base from φ′ without N: KORVA's linear rule; OR99 gives the base of sand from "
                 "N60 only",
     "igm": "side of decomposed rock with tan(0.75 φ′) (KORVA's rule) where OTH96/OR99 have tan φ′",
-    "igm-base": "base constant 1.6853898 = (π/4)·2.1459·0.2^0.8: unit base 0.5922 against 0.59 "
+    "igm-base": "base constant 1.6853898 = (π/4)·2.1459·0.2^0.8^: unit base 0.5922 against 0.59 "
                 "(+0.37 %); below L + 2B the stress at the middle of the layer",
     "alpha-step": "α = 0.40 from cu/pa = 2.5 on (KORVA's rule, with pa = 2116.8 lb/ft²); OR99's "
                   "α is 0.45 at 2.5 and the method does not apply above it",
@@ -284,7 +284,7 @@ def p02(C):
          ["phi-n", "sand-ck", "sand-base-n"])
 def p03(C):
     pb = Published(C.p)
-    C.say("Side, CK02: σ′p = 0.47·pa·N60^m, OCR = σ′p/σ′v ≥ 1, K0 = (1 − sin φ′)·OCR^sin φ′ ≤ Kp = "
+    C.say("Side, CK02: σ′p = 0.47·pa·N60^m^, OCR = σ′p/σ′v ≥ 1, K0 = (1 − sin φ′)·OCR^sin\\ φ′^ ≤ Kp = "
           "tan²(45° + φ′/2), f~s~ = K0·σ′v·tan δ with δ = φ′ (cast-in-place concrete). KORVA takes "
           "pa = 2115.7 lb/ft² (0.47·pa = 994.37897) and φ′ from its chart at the layer ends; the "
           "published column takes φ′ by KM90 at each depth (CK02 use that correlation).")
@@ -336,8 +336,8 @@ def p05(C):
          ["gravelly", "gravel", "sand-base-n", "tz-other"])
 def p06(C):
     pb = Published(C.p)
-    C.say("Side, R05: f~s~ = β·σ′v with β = 2.0 − 0.15 z^0.75 (0.25 to 1.8) in gravelly sand and "
-          "β = 3.4 e^(−0.085 z) (0.25 to 3.0) in gravel, z in m. Base as sand (OR99), 0.6 N60.")
+    C.say("Side, R05: f~s~ = β·σ′v with β = 2.0 − 0.15 z^0.75^ (0.25 to 1.8) in gravelly sand and "
+          "β = 3.4 e^−0.085\ z^ (0.25 to 3.0) in gravel, z in m. Base as sand (OR99), 0.6 N60.")
     for z in (10, 20, 30):
         C.key(f"β at {z} ft", "", jstep(C, z)["side_coefficient"], rstep(C, z).coef,
               (pub.beta_r05_gravelly if z <= 15 else pub.beta_r05_gravel)(z), digits=4)
@@ -389,9 +389,9 @@ def socket_keys(C, i=0, rows=(7, 14)):
          ["igm", "sock-igm"])
 def p08(C):
     pb = Published(C.p)
-    C.say("OTH96 / OR99, cohesionless IGM: φ′ = atan[(N60/(12.2 + 20.3 σ′v/pa))^0.34] (KM90), "
-          "K0 = (1 − sin φ′)(0.2 N60 pa/σ′v)^sin φ′, f~max~ = σ′v K0 tan φ′; q~max~ = 0.59 "
-          "[N60 pa/σ′v]^0.8 σ′v at the base. KORVA takes tan(0.75 φ′) in the side and the stress at "
+    C.say("OTH96 / OR99, cohesionless IGM: φ′ = atan[(N60/(12.2 + 20.3 σ′v/pa))^0.34^] (KM90), "
+          "K0 = (1 − sin φ′)(0.2 N60 pa/σ′v)^sin\\ φ′^, f~max~ = σ′v K0 tan φ′; q~max~ = 0.59 "
+          "[N60 pa/σ′v]^0.8^ σ′v at the base. KORVA takes tan(0.75 φ′) in the side and the stress at "
           "the middle of the layer below L + 2B.")
     for z in (10, 25):
         s = rstep(C, z)
@@ -409,7 +409,7 @@ def p08(C):
 def p09(C):
     C.say("OTH96 as in OR99, cohesive IGM, rough socket: σn = M γc zc, n = σn/qu, fa = qu/2, "
           "Ω and Γ from Ls/Ds and Ec/Em, θ = Em Ω w/(π Ls Γ fa), f = fa θ (θ ≤ n) else "
-          "fa [n + (θ − n)(1 − n)/(θ − 2n + 1)]; base q~b~ = min(2.5 qu, 20.88 K (304.8 w)^0.67). KORVA's "
+          "fa [n + (θ − n)(1 − n)/(θ − 2n + 1)]; base q~b~ = min(2.5 qu, 20.88 K (304.8 w)^0.67^). KORVA's "
           "capacity takes at each step Lx = max(z − z1, Ds) and w = 0.05 Ds (its reading), with the "
           "running mean of Ei.")
     s = rstep(C, 10)
