@@ -197,7 +197,7 @@ class MainFormTest : public QObject {
     f.CompRunClick();
     QVERIFY(f.ShowOutput());
     QCOMPARE(combined.UserCaption, std::string());
-    QCOMPARE(combined.LineName(0), std::string("  Skin Friction"));
+    QCOMPARE(combined.LineName(0), std::string("  Skin Friction (Dia=3 ft)"));
     QCOMPARE(combined.WidthLine, 4);
     combined.UserCaption = "Pier 4";
     f.FileNew();
