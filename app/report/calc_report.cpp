@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -1021,16 +1022,32 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
       }
     }
     if (!results::ResetView(*g)) continue;
-    b.Need(height + b.Pt(16));
-    // A graph with a caption of its own (the design charts) shows it in the picture.
-    if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
-    b.Picture(height, [g, fontHeight, res](QPainter& p, const QRect& r) {
+    const auto layout = [g, fontHeight, res](const QRect& r) {
       results::TDrawArea area;
       area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
       area.PixelsPerInch = QPoint(res, res);
       area.FontHeight = fontHeight;
       area.PrintLegend = true;
       results::LayoutPage(area, *g);
+      return area;
+    };
+    // A legend taller than the graph of half a page (the t-z curves of many layers) would
+    // cover the tick labels: such a graph gets the height of a page.
+    double graphHeight = height;
+    {
+      QImage probe(1, 1, QImage::Format_RGB32);
+      probe.setDotsPerMeterX(static_cast<int>(std::lround(res / 0.0254)));
+      probe.setDotsPerMeterY(static_cast<int>(std::lround(res / 0.0254)));
+      QPainter p(&probe);
+      const results::TDrawArea area = layout(QRect(0, 0, b.Area().width(), static_cast<int>(height)));
+      if (results::PrintedLegendRect(p, *g, area).height() > area.GraphArea.Height())
+        graphHeight = b.Area().height() - b.Pt(40);
+    }
+    b.Need(graphHeight + b.Pt(16));
+    // A graph with a caption of its own (the design charts) shows it in the picture.
+    if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
+    b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) {
+      results::TDrawArea area = layout(r);
       p.save();
       results::DrawPlot(p, *g, area);
       p.restore();
