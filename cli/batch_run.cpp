@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "dynlib.h"
+#include "project_check.h"
 #include "report_reader.h"
 
 extern char** environ;
@@ -52,27 +53,64 @@ EngineRunResult RunEngineInPrivateDirectory(const fs::path& library, const fs::p
   // files' names, as for a run in the project's directory.
   RunFiles files = RunFiles::ForProject(dir / real.project.filename());
   files.project = real.project;
-  const EngineRunResult result = RunEngineIn(library, files, dir, {}, options);
-  if (result.outcome == EngineRunResult::kLibraryFailed) return result;
+  return RunEngineIn(library, files, dir, {}, options);
+}
 
-  // An interruption now would leave the project with results of two runs: it waits.
-  sigset_t hold, old;
-  sigemptyset(&hold);
-  sigaddset(&hold, SIGINT);
-  sigaddset(&hold, SIGTERM);
-  sigprocmask(SIG_BLOCK, &hold, &old);
-  const std::string stem = real.project.stem().string() + ".";
-  const fs::path home = real.project.parent_path();
-  for (const auto& entry : fs::directory_iterator(dir)) {
+namespace {
+
+// The results a run left in `dir` for `project`: their names.
+std::vector<std::string> StagedResults(const fs::path& dir, const fs::path& project) {
+  const std::string stem = project.stem().string() + ".";
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     const bool result_file = name.compare(0, stem.size(), stem) == 0;
     const bool directory_file =
         std::find(std::begin(kDirectoryFiles), std::end(kDirectoryFiles), name) != std::end(kDirectoryFiles);
-    if (result_file || directory_file) moveInto(entry.path(), home / name);
+    if (result_file || directory_file) names.push_back(name);
   }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  return result;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string PublishProblem(const fs::path& privateDir, const fs::path& project) {
+  const RunFiles real = RunFiles::ForProject(project);
+  const fs::path home = real.project.parent_path();
+  for (const std::string& name : StagedResults(fs::absolute(privateDir), real.project)) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(home / name, ec);
+    if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular)
+      return (home / name).string() + " cannot be replaced: it is " +
+             (st.type() == fs::file_type::directory ? "a directory" : "not a regular file");
+  }
+  return {};
+}
+
+std::vector<fs::path> PublishResults(const fs::path& privateDir, const fs::path& project) {
+  const RunFiles real = RunFiles::ForProject(project);
+  const fs::path dir = fs::absolute(privateDir).lexically_normal();
+  std::error_code ec;
+  { std::ofstream(dir / kPublishingMarker); }
+  const fs::path home = real.project.parent_path();
+  std::vector<fs::path> moved;
+  for (const std::string& name : StagedResults(dir, real.project)) {
+    moveInto(dir / name, home / name);
+    moved.push_back(home / name);
+  }
+  fs::remove(dir / kPublishingMarker, ec);
+  std::sort(moved.begin(), moved.end());
+  return moved;
+}
+
+void HoldInterruptions() {
+  sigset_t hold;
+  sigemptyset(&hold);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&hold, sig);
+  sigprocmask(SIG_BLOCK, &hold, nullptr);
 }
 
 StdoutSilenced::StdoutSilenced(bool active) {
@@ -211,22 +249,73 @@ void Finish(Job& job, bool forward) {
 }
 
 std::string Outcome(const Job& job) {
-  if (job.state == Job::kInterrupted || job.state == Job::kWaiting) return "interrupted";
+  if (job.state == Job::kWaiting) return "not started; previous results kept";
+  if (job.state == Job::kInterrupted) return "interrupted; previous results kept";
   if (!job.error.empty()) return "not run";
-  if (job.exit < 0) return "killed by signal " + std::to_string(-job.exit);
+  if (job.exit < 0) return "killed by signal " + std::to_string(-job.exit) + "; previous results kept";
   if (job.exit == 0) return "complete";
   if (job.exit > 10) return "status " + std::to_string(job.exit - 10);
-  if (job.exit == 3) return "no PDF";
+  if (job.exit == 3) return "no PDF; previous results kept";
   return "failed (exit " + std::to_string(job.exit) + ")";
+}
+
+// A run killed while it moved its results beside the project: the move is completed, so
+// that the project has all the new results rather than some of each run.
+bool CompletePublishing(const Job& job) {
+  std::error_code ec;
+  if (job.scratch.empty() || !fs::exists(job.scratch / "run" / kPublishingMarker, ec)) return false;
+  PublishResults(job.scratch / "run", job.project);
+  return true;
 }
 
 }  // namespace
 
+std::vector<std::string> BatchClashes(const std::vector<fs::path>& projects, const RunOptions& options) {
+  std::vector<std::string> problems;
+  // Each run works in a private directory: the fixed-name files of the project's directory
+  // do not count between projects (CHART.DAT and TZDATA.DAT are those of the last run).
+  std::vector<std::vector<RunOutput>> files;
+  for (const fs::path& p : projects) {
+    const RunFiles f = RunFiles::ForProject(p);
+    if (const std::string clash = ProjectOutputClash(f, options); !clash.empty()) problems.push_back(clash);
+    std::vector<RunOutput> own = RunOutputs(f, options, false);
+    own.insert(own.begin(), RunOutput{"project file", f.project});
+    files.push_back(std::move(own));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if (SameFile(files[i][0].path, files[j][0].path)) {
+        problems.push_back("the project " + files[i][0].path.string() + " is given twice (or by two names)");
+        continue;
+      }
+      bool met = false;
+      for (const RunOutput& a : files[i]) {
+        for (const RunOutput& b : files[j])
+          if (SameFile(a.path, b.path)) {
+            problems.push_back("the projects " + files[i][0].path.string() + " and " + files[j][0].path.string() +
+                               " would write the same file " + a.path.string() + " (the " + a.what + " of the first, the " +
+                               b.what + " of the second)");
+            met = true;
+            break;
+          }
+        if (met) break;
+      }
+    }
+  return problems;
+}
+
 int RunBatch(const BatchOptions& options) {
   std::vector<Job> jobs(options.projects.size());
+  std::vector<fs::path> paths;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     jobs[i].name = options.projects[i];
     jobs[i].project = fs::absolute(options.projects[i]).lexically_normal();
+    paths.push_back(jobs[i].project);
+  }
+  if (const std::vector<std::string> clashes = BatchClashes(paths, options.run); !clashes.empty()) {
+    for (const std::string& c : clashes) std::fprintf(stderr, "korva2017-run: %s\n", c.c_str());
+    std::fprintf(stderr, "korva2017-run: no project was run; nothing was written\n");
+    return 2;
   }
   unsigned limit = options.jobs ? options.jobs : std::thread::hardware_concurrency();
   if (limit == 0) limit = 1;
@@ -244,11 +333,10 @@ int RunBatch(const BatchOptions& options) {
   for (;;) {
     while (!stop && running < limit && next < jobs.size()) {
       Job& job = jobs[next++];
-      std::error_code ec;
-      if (!fs::is_regular_file(job.project, ec)) {
+      if (const std::string problem = project::ProjectFileProblem(job.name); !problem.empty()) {
         job.state = Job::kDone;
         job.exit = 2;
-        job.error = "project file not found: " + job.name;
+        job.error = problem;
       } else if (Start(job, exe, options.childArgs)) {
         ++running;
         continue;
@@ -276,6 +364,10 @@ int RunBatch(const BatchOptions& options) {
         --running;
         job.exit = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
         job.state = stop && !WIFEXITED(st) ? Job::kInterrupted : Job::kDone;
+        if (!WIFEXITED(st) && CompletePublishing(job)) {
+          job.state = Job::kDone;
+          job.exit = 0;
+        }
         Finish(job, job.state == Job::kDone);
       }
     }
@@ -292,6 +384,8 @@ int RunBatch(const BatchOptions& options) {
     if (ran) values = SummariseReport(RunFiles::ForProject(job.project).report);
     std::string line = Outcome(job);
     if (!values.empty()) line += "  " + values;
+    if (ran)
+      for (const std::string& w : report::ReportWarnings(RunFiles::ForProject(job.project).report)) line += "  warning: " + w;
     std::printf("%-*s  %s\n", static_cast<int>(width), job.name.c_str(), line.c_str());
     if (job.state != Job::kDone) {
       ++interrupted;
@@ -310,7 +404,9 @@ int RunBatch(const BatchOptions& options) {
   std::fflush(stdout);
   if (failed) std::fprintf(stderr, "korva2017-run: failed: %s\n", failures.c_str());
   if (stop) {
-    std::fprintf(stderr, "korva2017-run: interrupted; the finished projects' results are kept\n");
+    std::fprintf(stderr,
+                 "korva2017-run: interrupted; the completed projects have their new results, the others "
+                 "kept their previous ones\n");
     return 130;
   }
   return failed ? worst : 0;

@@ -1,14 +1,34 @@
 #include "project_check.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "frame/input_reader.h"
+#include "frame/message_texts.h"
 #include "frame/streams.h"
 #include "word_reader.h"
 
 namespace korva::project {
+
+std::string ProjectFileProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return "cannot read the project file " + path + ": " + ec.message();
+  switch (st.type()) {
+    case fs::file_type::regular: return {};
+    case fs::file_type::not_found: return "project file not found: " + path;
+    case fs::file_type::directory: return path + " is a directory, not a project file";
+    case fs::file_type::fifo: return path + " is a named pipe (FIFO), not a project file";
+    case fs::file_type::socket: return path + " is a socket, not a project file";
+    case fs::file_type::block:
+    case fs::file_type::character: return path + " is a device, not a project file";
+    default: return path + " is not a regular file, not a project file";
+  }
+}
 
 int DetectFilter(const std::string& path) {
   const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
@@ -21,23 +41,53 @@ int DetectFilter(const std::string& path) {
   }
 }
 
-std::string CheckProject(const std::string& path, int filter) {
-  if (filter == 0) filter = DetectFilter(path);
-  Project project;
-  const ReadResult r = CreateFromFile(project, path, filter);
-  if (!r.ok()) return r.error;
-  // What the engine would make of the project as the program writes it.
-  const std::string text = ProjectFileText(project);
+namespace {
+
+std::vector<std::string> Lines(std::istream& in) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     lines.push_back(l);
   }
+  return lines;
+}
+
+// A project file of the current layout that ends before its data does: the line after
+// which it ends and the value the engine expected there, as the run reports it. Empty when
+// the engine finds all its data (or the file cannot be read: the reader says why).
+std::string TruncatedAt(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
   try {
     korva::Streams out;
     out[korva::kConsole].close();
-    korva::ListReader reader(lines);
+    korva::ListReader reader(Lines(in));
+    korva::read_project(reader, out);
+  } catch (const korva::InputError& e) {
+    const std::string text = e.what();
+    if (text.rfind(korva::msg::kFileEndsAfterLine, 0) == 0) return text;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CheckProject(const std::string& path, int filter) {
+  if (filter == 0) filter = DetectFilter(path);
+  // A file cut short is reported as such, with the line and the value where its data end,
+  // rather than as whatever the first value read past the cut makes of it.
+  if (filter == kFilterCurrent)
+    if (std::string truncated = TruncatedAt(path); !truncated.empty()) return truncated;
+  Project project;
+  const ReadResult r = CreateFromFile(project, path, filter);
+  if (!r.ok()) return r.error;
+  // What the engine would make of the project as the program writes it.
+  std::istringstream text(ProjectFileText(project));
+  try {
+    korva::Streams out;
+    out[korva::kConsole].close();
+    korva::ListReader reader(Lines(text));
     korva::check_limits(korva::to_internal_units(korva::read_project(reader, out)));
   } catch (const korva::InputError& e) {
     return std::string("The analysis would refuse this project: ") + e.what();

@@ -7,6 +7,11 @@
 
 namespace korva::project {
 
+// Why `path` cannot be a project to run or check: it does not exist, or it is a directory,
+// a named pipe, a device or a socket rather than a file ("project file not found: x.kv8d",
+// "x is a directory, not a project file"). Empty for a regular file (or a link to one).
+std::string ProjectFileProblem(const std::string& path);
+
 // The layout a file is in: by extension (.kv8d current, .kvd older) and, for an older file,
 // by its content (six items on the third line: the 2012 layout, else the 6.0 layout).
 int DetectFilter(const std::string& path);

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libxlsxwriter-dev libminizip-dev unzip xvfb xauth poppler-utils fonts-dejavu-core
   openbox x11-utils
-  locales python3
+  locales python3 python3-jsonschema
   pandoc weasyprint
   dpkg-dev desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils libxml2-utils man-db lintian
 )

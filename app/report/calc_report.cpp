@@ -513,9 +513,12 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
 
   std::optional<double> length;
   const bool block = static_cast<int>(index) < PlotBlocks(in) && !p.NeedAnotherLayer;
-  if (Data(in).METHOD == 2) {
+  s.TargetNotReached = p.TargetNotReached;
+  if (Data(in).METHOD == 2 && p.TargetNotReached.empty()) {
     if (const auto* v = p.Find("SHAFT LENGTH")) length = v->Value.Value;
   } else if (block) {
+    // The length the pass reached: the last point of its capacity curve (the design depth
+    // itself when the profile is too short for it).
     const TGraphPlot& g = (*in.Graphs)[results::kPltSkin];
     const auto& line = g.Lines(static_cast<int>(index));
     if (line.Count() > 0) length = DepthOf(in, line.Data.back().y);
@@ -760,6 +763,7 @@ void SummarySection(Builder& b, const Inputs& in) {
   std::vector<Row> rows;
   bool fromPlot = false, lastRow = false, beyond = false, notReached = false;
   std::vector<TShaftSummary> summaries;
+  std::vector<QString> targetNotes;
   for (std::size_t i = 0; i < in.Report.Passes.size(); ++i) {
     const TShaftSummary& s = summaries.emplace_back(Summarise(in, i));
     QString length = Q(s.Length);
@@ -772,6 +776,11 @@ void SummarySection(Builder& b, const Inputs& in) {
     } else if (s.Source == 2) {
       length += QStringLiteral(" ‡");
       lastRow = true;
+    }
+    if (!s.TargetNotReached.empty()) {
+      length += QStringLiteral(" §");
+      const QString note = Q(s.TargetNotReached);
+      if (std::find(targetNotes.begin(), targetNotes.end(), note) == targetNotes.end()) targetNotes.push_back(note);
     }
     beyond = beyond || s.MovementBeyondCurve;
     rows.push_back({{QString::number(s.Case), Q(s.Stem), Q(s.Base), length, Q(s.QS), Q(s.QB), Q(s.QU), Q(s.Design),
@@ -788,6 +797,8 @@ void SummarySection(Builder& b, const Inputs& in) {
     notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length, with the three significant digits the plot data holds."));
   if (lastRow)
     notes.push_back(QStringLiteral("‡ The report's table ends below the design length; the values are those of its last row."));
+  for (const QString& t : targetNotes)
+    notes.push_back(QStringLiteral("§ Warning: %1").arg(t.left(1).toUpper() + t.mid(1)));
   if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve; the movement exceeds its last point."));
   if (notReached)
     notes.push_back(QStringLiteral("not reached: no length within the soil profile carries the design load (NEED ANOTHER SOIL LAYER); the values are those of the deepest printed row."));
@@ -808,6 +819,9 @@ void SummarySection(Builder& b, const Inputs& in) {
 
   b.Heading(QStringLiteral("Status and messages"));
   b.Paragraph(QStringLiteral("Run status %1.").arg(StatusText(in.Status)));
+  for (const QString& t : targetNotes)
+    b.Paragraph(QStringLiteral("Warning: %1 The values above are those of the shorter shaft.").arg(t.left(1).toUpper() + t.mid(1)),
+                9.0, true);
   if (!in.MessagesRead) {
     b.Paragraph(QStringLiteral("The message file of the run could not be read."));
   } else if (in.Messages.empty()) {
@@ -1179,7 +1193,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   }
   // The elevation picture sets a missing shaft length while it is built, and restores it.
   project::Project& project = const_cast<project::Project&>(projectIn);
-  const TRunOutputs files = TRunOutputs::ForProject(projectFile);
+  const TRunOutputs files = TRunOutputs::ForProject(request.ResultsFile.empty() ? projectFile : request.ResultsFile);
 
   Inputs in;
   in.Project = &project;

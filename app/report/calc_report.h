@@ -61,6 +61,9 @@ struct TReportRequest {
   // Result files written before this time belong to an earlier run and are left out (the
   // runner sets the start of its run, so that a run that wrote nothing shows no old numbers).
   std::optional<std::filesystem::file_time_type> NotBefore;
+  // Where the run's files are: beside this path (the project's name in the directory the run
+  // wrote them to); empty: beside the project file.
+  std::string ResultsFile;
 };
 
 // The files of the last run beside the project file.
@@ -109,6 +112,8 @@ struct TShaftSummary {
   std::string Movement;         // head movement at that load, or empty without a curve
   bool MovementBeyondCurve = false;
   bool NeedAnotherLayer = false;
+  // A design depth beyond what the profile allows: the warning sentence; empty otherwise.
+  std::string TargetNotReached;
 };
 
 // The head movement at `load` on a load-settlement curve through the origin (rows of head

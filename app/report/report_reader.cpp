@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace korva::report {
 
@@ -239,6 +241,17 @@ TReportFile ParseReport(std::string_view text) {
       inShaft = false;
       continue;
     }
+    // (The note follows the pass, after the most efficient shaft when that is written.)
+    if (!r.Passes.empty() && StartsWith(t, "Target length ") && Contains(t, "not reached")) {
+      std::string note = "t" + std::string(t.substr(1));
+      // The sentence goes on in the next line.
+      if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note.back() == ';') {
+        note += " " + std::string(Trim(L[i + 1]));
+        ++i;
+      }
+      r.Passes.back().TargetNotReached = note;
+      continue;
+    }
     if (Contains(t, "NEED ANOTHER SOIL LAYER")) {
       r.NeedAnotherLayer = true;
       if (pass) pass->NeedAnotherLayer = true;
@@ -360,6 +373,19 @@ std::vector<TMessageBlock> ParseMessages(std::string_view text) {
   }
   flush();
   return blocks;
+}
+
+std::vector<std::string> ReportWarnings(const std::filesystem::path& report) {
+  std::ifstream in(report, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<std::string> warnings;
+  for (const TReportPass& p : ParseReport(text.str()).Passes)
+    if (!p.TargetNotReached.empty() &&
+        std::find(warnings.begin(), warnings.end(), p.TargetNotReached) == warnings.end())
+      warnings.push_back(p.TargetNotReached);
+  return warnings;
 }
 
 }  // namespace korva::report

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ struct TReportPass {
   std::vector<std::array<TPrinted, 8>> Rows;  // the table at the print increment
   std::vector<TReportCurve> Curves;
   bool NeedAnotherLayer = false;  // the design load was not reached
+  // A design depth the profile cannot carry: "target length 80.0 ft not reached: the soil
+  // profile allows 73.0 ft; the results are for 73.0 ft."; empty otherwise.
+  std::string TargetNotReached;
 
   // The shaft value of `label` ("DIAMETER OF STEM"), or nullptr.
   const TLabelledValue* Find(std::string_view label) const;
@@ -87,6 +91,11 @@ struct TReportFile {
 // Reads report text. Never throws on unexpected content: what it does not recognise is left
 // out of the structured part and stays in Lines.
 TReportFile ParseReport(std::string_view text);
+
+// The warnings of a run's report file that its numbers do not show by themselves (a design
+// depth the profile cannot carry), one sentence each, without repeats; none when the file
+// cannot be read.
+std::vector<std::string> ReportWarnings(const std::filesystem::path& report);
 
 // One message of the message file: its lines as written (trailing blanks removed), without
 // the empty lines around it, and how many times the same block was written.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -29,20 +31,69 @@ RunFiles RunFiles::ForProject(const fs::path& project) {
   f.plot_scratch1 = with(".kv8t");
   f.plot_scratch2 = with(".kv8q");
   f.json = with(".json");
+  f.pdf = with(".pdf");
   return f;
 }
 
+std::vector<RunOutput> RunOutputs(const RunFiles& f, const RunOptions& options, bool directoryFiles) {
+  std::vector<RunOutput> v = {{"report", f.report},
+                              {"plot data", f.plot},
+                              {"message file", f.messages},
+                              {"t-z curves", f.tz},
+                              {"scratch file", f.tz_scratch},
+                              {"scratch file", f.plot_scratch1},
+                              {"scratch file", f.plot_scratch2}};
+  if (options.json) v.push_back({"JSON results", f.json});
+  if (options.pdf) v.push_back({"calculation report", f.pdf});
+  if (directoryFiles) {
+    const fs::path dir = f.project.parent_path();
+    for (const char* name : {"names.dat", "CHART.DAT", "TZDATA.DAT", "TZDIAM.DAT"})
+      v.push_back({std::string("run file ") + name, dir / name});
+  }
+  return v;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  const fs::path x = fs::absolute(a).lexically_normal(), y = fs::absolute(b).lexically_normal();
+  if (x == y) return true;
+  std::error_code ec;
+  return fs::exists(x, ec) && fs::exists(y, ec) && fs::equivalent(x, y, ec);
+}
+
+std::string ProjectOutputClash(const RunFiles& files, const RunOptions& options) {
+  for (const RunOutput& o : RunOutputs(files, options))
+    if (SameFile(files.project, o.path)) {
+      fs::path suggested = files.project;
+      suggested.replace_extension(".kv8d");
+      const bool rename = !SameFile(suggested, files.project);
+      return "the project file " + files.project.string() + " is also the run's " + o.what + " (" +
+             o.path.string() + "): the run would replace the project. Nothing was written; " +
+             (rename ? "rename the project file, for example to " + suggested.filename().string() + "."
+                     : "give the project file another name.");
+    }
+  return {};
+}
+
 void WriteNamesFile(const fs::path& directory, const RunFiles& f, const RunOptions& options) {
-  const fs::path path = directory / "names.dat";
+  const fs::path path = fs::absolute(directory).lexically_normal() / "names.dat";
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) {
+    const int e = errno;
+    throw std::runtime_error("cannot write the run file " + path.string() + " in the project's directory " +
+                             path.parent_path().string() + (e ? std::string(": ") + std::strerror(e) : std::string()));
+  }
   out << kProgramVersion << '\n' << kProjectFileFormat << '\n';
   for (const fs::path* p : {&f.project, &f.report, &f.plot, &f.messages, &f.tz, &f.tz_scratch,
                             &f.plot_scratch1, &f.plot_scratch2})
     out << p->string() << '\n';
   if (options.json) out << f.json.string() << '\n';
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) {
+    const int e = errno;
+    throw std::runtime_error("cannot write the run file " + path.string() +
+                             (e ? std::string(": ") + std::strerror(e) : std::string()));
+  }
 }
 
 fs::path ProgramDirectory() {
@@ -98,6 +149,8 @@ EngineRunResult RunEngine(const fs::path& library, const fs::path& project,
 EngineRunResult RunEngineIn(const fs::path& library, const RunFiles& files, const fs::path& dir,
                             const std::function<void(std::int32_t)>& after_call,
                             const RunOptions& options) {
+  if (const std::string clash = ProjectOutputClash(files, options); !clash.empty())
+    throw std::runtime_error(clash);
   const fs::path lib_path = fs::absolute(library);
   std::error_code ec;
   fs::current_path(dir, ec);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korva {
 
@@ -24,6 +25,7 @@ struct RunFiles {
   std::filesystem::path plot_scratch1;  // .kv8t
   std::filesystem::path plot_scratch2;  // .kv8q
   std::filesystem::path json;           // .json: the results as JSON, when asked for
+  std::filesystem::path pdf;            // .pdf: the calculation report, when asked for
 
   static RunFiles ForProject(const std::filesystem::path& project);
 };
@@ -31,7 +33,28 @@ struct RunFiles {
 // What a run writes beyond the report and plot files.
 struct RunOptions {
   bool json = false;  // the results as JSON (RunFiles::json)
+  bool pdf = false;   // the calculation report follows the run (RunFiles::pdf)
 };
+
+// A file a run writes, with what it is ("report", "plot data", "CHART.DAT", ...).
+struct RunOutput {
+  std::string what;
+  std::filesystem::path path;
+};
+
+// Every file a run of `files` writes: the results (with the JSON and the calculation report
+// when asked for), the scratch files, and, with `directoryFiles`, the fixed-name files of the
+// project's directory ("names.dat", "CHART.DAT", "TZDATA.DAT", "TZDIAM.DAT").
+std::vector<RunOutput> RunOutputs(const RunFiles& files, const RunOptions& options, bool directoryFiles = true);
+
+// Whether two paths name the same file: the same absolute path, or an existing file reached
+// by both.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why the project `files.project` cannot be run: it is one of the files the run would write
+// (a project named "p.kv8o" would be replaced by its own report). The message names both;
+// empty when the project is none of them.
+std::string ProjectOutputClash(const RunFiles& files, const RunOptions& options);
 
 // Writes the ten lines of "names.dat" into `directory`, and an eleventh with the JSON results
 // path when `options.json` is set. Throws std::runtime_error on failure.
@@ -67,8 +90,10 @@ struct EngineRunResult {
 //  3. calls IKORVA(1); then `after_call(status)` when given (the program reads the results);
 //  4. deletes "TZDIAM.DAT" and the three scratch files, unloads the library and deletes
 //     "names.dat".
-// The current directory stays the project's directory. Throws std::runtime_error when
-// "names.dat" cannot be written or the directory cannot be entered.
+// The current directory stays the project's directory. Throws std::runtime_error, before
+// anything is written, when the project is one of the files the run writes
+// (ProjectOutputClash), and when "names.dat" cannot be written or the directory cannot be
+// entered.
 EngineRunResult RunEngine(const std::filesystem::path& library, const std::filesystem::path& project,
                           const std::function<void(std::int32_t)>& after_call = {},
                           const RunOptions& options = {});

@@ -527,6 +527,17 @@ bool TMainForm::FileSaveAs() {
   if (info.suffix().toLower() != "kv8d") preset = info.completeBaseName() + ".kv8d";
   const QString chosen = chooseSaveName("Save " + info.fileName() + " As", preset);
   bool written = false;
+  // A name that the run's own files would take (a project "p.kv8o" is replaced by its
+  // report) is refused before anything is written.
+  const std::string clash =
+      chosen.isEmpty() ? std::string()
+                       : ProjectOutputClash(RunFiles::ForProject(Std(QFileInfo(chosen).absoluteFilePath())),
+                                            RunOptions{true, true});
+  if (!clash.empty()) {
+    information("The project cannot be saved under this name:\r" + Q(clash));
+    filesaved_ = false;
+    return false;
+  }
   if (!chosen.isEmpty()) {
     project_.data.FileName = Std(QFileInfo(chosen).absoluteFilePath());
     UpdateCaption();
@@ -925,9 +936,13 @@ void TMainForm::CompRunClick() {
       // The call ends: tell the user, then load what the engine wrote.
       QApplication::restoreOverrideCursor();
       lastRun_ = TLastRun{project_.data.FileName, status, started};
-      information(status == 0
-                      ? "Computations are completed.\rPlease, check output file for results or error messages."
-                      : "Computations are completed, but there may be errors.\rPlease, check output file for results or error messages.");
+      QString done = status == 0
+                         ? "Computations are completed.\rPlease, check output file for results or error messages."
+                         : "Computations are completed, but there may be errors.\rPlease, check output file for results or error messages.";
+      // What the numbers do not show by themselves: a shorter shaft than the one asked for.
+      for (const std::string& w : report::ReportWarnings(Std(ProjectFileWithExtension(".kv8o"))))
+        done += "\r\rWarning: " + Q(w);
+      information(done);
       showOutput_ = false;
       showTzCurves_ = false;
       const QString plot = ProjectFileWithExtension(".kv8p");

@@ -235,7 +235,9 @@ void AnalysisOutput::pass_done(const CapacityState& st, const PassResult& pass,
   }
   if (in.METHOD == 2 &&
       (pass.table.rows.empty() || pass.table.rows.back().LENGTH < pass.target_length)) {
-    report::length_note(out_);
+    const bool any_row = !pass.table.rows.empty();
+    report::length_note(out_, raw_, pass.target_length, any_row ? pass.table.rows.back().LENGTH : 0.0,
+                        any_row);
   }
 }
 

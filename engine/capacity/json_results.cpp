@@ -358,6 +358,11 @@ std::string JsonResults::members() const {
     // carried) for want of another layer.
     const bool need_layer = method_ == 1 && !p.table.design_reached;
     j.member("status", s.done ? "complete" : need_layer ? "need_another_layer" : "settlement_stopped");
+    // A design length beyond what the profile allows: the pass stopped at its last row.
+    j.key("warnings").begin_array();
+    if (method_ == 2 && (!any || p.table.rows.back().LENGTH < p.target_length))
+      j.value(report::target_note(raw_, p.target_length, any ? p.table.rows.back().LENGTH : 0.0, any));
+    j.end_array();
     j.key("rows").begin_array();
     for (const TableRow& r : p.table.rows) row_object(j, c, r);
     j.end_array();

@@ -427,11 +427,36 @@ void most_efficient(Streams& out, const ProjectInput& raw, const MostEfficient& 
   }
 }
 
-void length_note(Streams& out) {
-  out.write(kConsole,
-            "(/,/,' NOTE: Please add at least 2-diameter depth to the ',/,"
-            "'       soil profile for program to compute the tip',/,"
-            "'       resistance at the proposed shaft length.')");
+std::string target_note(const ProjectInput& raw, double target_ft, double reached_ft, bool any_row) {
+  const Units U{raw.si()};
+  const char* u = raw.si() ? "m" : "ft";
+  auto number = [](double v) {
+    std::string s = fmt::format("(F12.1)", {v});
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+  };
+  std::string text = "target length " + number(U.length(target_ft)) + " " + u + " not reached: ";
+  text += any_row ? "the soil profile allows " + number(U.length(reached_ft)) + " " + u +
+                        "; the results are for " + number(U.length(reached_ft)) + " " + u + "."
+                  : "the soil profile allows no shaft length.";
+  return text;
+}
+
+void length_note(Streams& out, const ProjectInput& raw, double target_ft, double reached_ft, bool any_row) {
+  const char* note =
+      "(/,/,' NOTE: Please add at least 2-diameter depth to the ',/,"
+      "'       soil profile for program to compute the tip',/,"
+      "'       resistance at the proposed shaft length.')";
+  out.write(kConsole, note);
+  // The report and the message file say which length the results belong to: a shorter
+  // shaft than the one asked for must not read as the design.
+  std::string line = "       " + target_note(raw, target_ft, reached_ft, any_row);
+  line[7] = 'T';
+  if (const std::size_t cut = line.find("; "); cut != std::string::npos) line.replace(cut, 2, ";\n       ");
+  for (const int stream : {kReport, kMessages}) {
+    out.write(stream, note);
+    out.put(stream, line);
+  }
 }
 
 void rock_note(Streams& out) {

@@ -50,8 +50,13 @@ void settlement_heading(Streams& out);
 // The most efficient shaft of the run (console and report).
 void most_efficient(Streams& out, const ProjectInput& raw, const MostEfficient& best);
 
-// Console note when the design depth lies below the last table row.
-void length_note(Streams& out);
+// Note when the design depth lies below the last table row: the console's request for more
+// soil depth; the report and the message file add the target length and the length the
+// results are for (`reached_ft`, the last row; none when `any_row` is false).
+void length_note(Streams& out, const ProjectInput& raw, double target_ft, double reached_ft, bool any_row);
+// "target length 80.0 ft not reached: the soil profile allows 73.0 ft; the results are for
+// 73.0 ft." (lengths in ft or m as the project's units).
+std::string target_note(const ProjectInput& raw, double target_ft, double reached_ft, bool any_row);
 
 // Rock with a compressive strength below 1000 lb/in2 at the end of the profile.
 void rock_note(Streams& out);

@@ -247,8 +247,14 @@ def main():
             cells.append("%13s" % ("- " if v is None else "%.2f%s" % (v, mark)))
         print("%-10s" % label(l) + "".join(cells))
     if short:
-        print("* the table ends above the length asked for; the value is at its last row (%s %s)"
-              % (", ".join(sorted({label(v) for v in short.values()}, key=float)), length_unit))
+        # Per column: the profile allows a length that depends on the diameter (the base's
+        # averaging zone needs two base diameters below it).
+        print("* the soil profile does not reach the length asked for; the value is at the last length it allows:")
+        for d in args.diameters:
+            reached = sorted({v for (dd, _), v in short.items() if dd == d})
+            if reached:
+                print("    D = %s %s: %s %s" % (label(d), length_unit,
+                                             ", ".join(label(v) for v in reached), length_unit))
     failed = [projects[k].name for k, v in table.items() if v is None]
     if failed:
         print("no results: %s" % ", ".join(failed), file=sys.stderr)

@@ -1,15 +1,12 @@
 #!/usr/bin/env python3
-"""Checks a results file of korva2017-run --json against its schema and the run's report and
-plot files (standard library only).
+"""Checks a results file of korva2017-run --json against its schema (JSON Schema draft 2020-12,
+with Debian's python3-jsonschema) and the run's report and plot files.
 
     check_results_json.py SCHEMA PROJECT.json [PROJECT.kv8o PROJECT.kv8p]
 
-The schema check covers the keywords the schema uses: type, required, properties,
-additionalProperties, items, enum and $ref (to #/$defs/...). Prints one line per problem and
-exits 1 when there is any.
+Prints one line per problem and exits 1 when there is any.
 """
 import json
-import math
 import re
 import sys
 
@@ -20,60 +17,16 @@ def fail(text):
     problems.append(text)
 
 
-# ---- schema subset -------------------------------------------------------------------------
+# ---- schema ----------------------------------------------------------------------------------
 
-def type_ok(value, name):
-    if name == "object":
-        return isinstance(value, dict)
-    if name == "array":
-        return isinstance(value, list)
-    if name == "string":
-        return isinstance(value, str)
-    if name == "boolean":
-        return isinstance(value, bool)
-    if name == "null":
-        return value is None
-    if name == "integer":
-        return isinstance(value, int) and not isinstance(value, bool)
-    if name == "number":
-        return isinstance(value, (int, float)) and not isinstance(value, bool) and math.isfinite(value)
-    raise ValueError("unknown type " + name)
-
-
-KNOWN = {"$schema", "$id", "title", "description", "type", "required", "properties",
-         "additionalProperties", "items", "enum", "$ref", "$defs"}
-
-
-def validate(value, schema, root, path):
-    unknown = set(schema) - KNOWN
-    if unknown:
-        raise ValueError("schema keyword(s) not supported by this check: %s" % sorted(unknown))
-    if "$ref" in schema:
-        ref = schema["$ref"]
-        assert ref.startswith("#/$defs/"), ref
-        validate(value, root["$defs"][ref[len("#/$defs/"):]], root, path)
-    if "type" in schema:
-        types = schema["type"] if isinstance(schema["type"], list) else [schema["type"]]
-        if not any(type_ok(value, t) for t in types):
-            fail("%s: %r is not of type %s" % (path, value if not isinstance(value, (dict, list)) else type(value).__name__, types))
-            return
-    if "enum" in schema and value not in schema["enum"]:
-        fail("%s: %r is not one of %s" % (path, value, schema["enum"]))
-    if isinstance(value, dict):
-        for key in schema.get("required", []):
-            if key not in value:
-                fail("%s: required key %r is missing" % (path, key))
-        props = schema.get("properties", {})
-        for key, v in value.items():
-            if key in props:
-                validate(v, props[key], root, path + "." + key)
-            elif isinstance(schema.get("additionalProperties"), dict):
-                validate(v, schema["additionalProperties"], root, path + "." + key)
-            elif schema.get("additionalProperties") is False:
-                fail("%s: key %r is not allowed" % (path, key))
-    if isinstance(value, list) and "items" in schema:
-        for i, v in enumerate(value):
-            validate(v, schema["items"], root, "%s[%d]" % (path, i))
+def validate(doc, schema):
+    """Every error of the document against the schema (JSON Schema draft 2020-12)."""
+    from jsonschema import Draft202012Validator
+    Draft202012Validator.check_schema(schema)
+    validator = Draft202012Validator(schema)
+    for e in sorted(validator.iter_errors(doc), key=lambda e: [str(p) for p in e.absolute_path]):
+        where = "$" + "".join("[%d]" % p if isinstance(p, int) else "." + p for p in e.absolute_path)
+        fail("%s: %s" % (where, e.message))
 
 
 # ---- report and plot files -----------------------------------------------------------------
@@ -166,7 +119,7 @@ def main():
         schema = json.load(f)
     with open(json_path, encoding="utf-8") as f:
         doc = json.load(f, parse_constant=lambda c: fail("non-JSON constant " + c))
-    validate(doc, schema, schema, "$")
+    validate(doc, schema)
     if len(sys.argv) < 5:  # the schema alone
         for p in problems[:40]:
             print(p)

@@ -19,6 +19,8 @@ using namespace test_process;
 
 const fs::path kSchema = kSource / "docs" / "results-json.schema.json";
 const fs::path kChecker = kSource / "tests" / "cli" / "check_results_json.py";
+// Debian's Python, which has python3-jsonschema (draft 2020-12) from the packages we install.
+const std::string kPython = "/usr/bin/python3";
 
 std::vector<fs::path> projects() {
   std::vector<fs::path> v;
@@ -42,13 +44,13 @@ fs::path run_copy(const fs::path& project, const std::string& env = "", bool jso
 fs::path with(fs::path p, const char* ext) { return p.replace_extension(ext); }
 
 TEST(ResultsJson, EveryExampleAndFixtureAgreesWithSchemaReportPlotAndTrace) {
-  ASSERT_EQ(sh("python3 -c 'import json'").code, 0) << "python3 is needed for this check";
+  ASSERT_EQ(sh(kPython + " -c 'import jsonschema'").code, 0) << "python3-jsonschema is needed for this check";
   const std::vector<fs::path> all = projects();
   ASSERT_GE(all.size(), 7u);
   for (const fs::path& p : all) {
     const fs::path copy = run_copy(p);
     ASSERT_TRUE(fs::exists(with(copy, ".json"))) << p;
-    const Shell c = sh("python3 " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
+    const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
                        " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
     EXPECT_EQ(c.code, 0) << p << "\n" << c.out;
     fs::remove_all(copy.parent_path());
@@ -66,7 +68,7 @@ TEST(ResultsJson, AdditionalTzCurvesAgreeWithTheReport) {
   const std::string json = slurp(with(copy, ".json"));
   EXPECT_NE(json.find("\"additional_t_z_curves\": [\n        {\n          \"line\": \"trend\""),
             std::string::npos);
-  const Shell c = sh("python3 " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
+  const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
                      " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
   EXPECT_EQ(c.code, 0) << c.out;
   fs::remove_all(dir);
@@ -85,7 +87,7 @@ TEST(ResultsJson, ASocketInRockHasItsCurveAndStartingValues) {
   const std::string json = slurp(with(copy, ".json"));
   EXPECT_NE(json.find("\"method\": \"rock\",\n        \"socket_values\": {"), std::string::npos);
   EXPECT_NE(json.find("\"line\": \"socket\""), std::string::npos);
-  const Shell c = sh("python3 " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
+  const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
                      " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
   EXPECT_EQ(c.code, 0) << c.out;
   fs::remove_all(dir);
@@ -96,10 +98,10 @@ TEST(ResultsJson, TheCheckFindsAWrongValue) {
   const fs::path copy = run_copy(kSource / "tests" / "fixtures" / "golden" / "clay-en-asd.kv8d");
   const fs::path json = with(copy, ".json");
   // A changed allowable capacity in a report row and a string status code.
-  ASSERT_EQ(sh("python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "
+  ASSERT_EQ(sh(kPython + " -c \"import json,sys; d=json.load(open(sys.argv[1])); "
                "d['passes'][0]['report_rows'][1]['allowable'] += 0.01; d['status']['code'] = '0'; "
                "json.dump(d, open(sys.argv[1], 'w'))\" " + q(json)).code, 0);
-  const Shell c = sh("python3 " + q(kChecker) + " " + q(kSchema) + " " + q(json) + " " +
+  const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(json) + " " +
                      q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
   EXPECT_EQ(c.code, 1) << c.out;
   EXPECT_NE(c.out.find("$.status.code"), std::string::npos) << c.out;

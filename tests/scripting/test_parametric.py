@@ -34,9 +34,15 @@ for extra, source_text in (([], "the JSON results"), (["--from-report"], "the re
             got = rows.get(l, [None, None])[["3", "4"].index(d)]
             if got != value:
                 failures.append("%s: D=%s L=%s gave %s, expected %s" % (extra, d, l, got, value))
-        # The profile ends at 80 ft: the table stops short of it, and the table says so.
-        if not all(v.endswith("*") for v in rows.get("80", [])) or "* the table ends" not in run.stdout:
+        # The profile ends at 80 ft: the table stops short of it, and the table says so, with
+        # the length each diameter reaches: 73 and 71 ft (the JSON's last rows), or the
+        # reports' last printed rows at their 5 ft increment.
+        if not all(v.endswith("*") for v in rows.get("80", [])) or "* the soil profile does not reach" not in run.stdout:
             failures.append("%s: the 80 ft row is not marked\n%s" % (extra, run.stdout))
+        for line in (("    D = 3 ft: 70 ft", "    D = 4 ft: 70 ft") if extra else
+                     ("    D = 3 ft: 73 ft", "    D = 4 ft: 71 ft")):
+            if line not in lines:
+                failures.append("%s: footnote lacks %r\n%s" % (extra, line, run.stdout))
         jsons = sorted(p.name for p in Path(out).glob("*.json"))
         if (len(jsons) == 6) != (not extra):
             failures.append("%s: JSON files %s" % (extra, jsons))

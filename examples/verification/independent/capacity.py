@@ -1,0 +1,151 @@
+"""Capacity of a shaft by the published methods (published.py), for a problem's inputs.
+
+Side resistance QS = pi B times the integral of the unit side resistance f_s(z) over the shaft
+length that takes side resistance (from the top length to the bottom exclusion and the bell, the
+lengths the problem states); the unit side resistance is continuous in depth, with the layer
+values varying linearly between their ends as the problem states them. Base resistance QB =
+(pi/4) Bb^2 q_b with q_b from the strength over 2 Bb below the base (arithmetic mean), as the
+publications take it. An SI problem is converted with the exact factors.
+"""
+
+import math
+
+from . import published as pub
+from .project import (SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND,
+                      GRAVEL)
+from .rules import Inputs, WeakRock, interp_ends
+from .units import ENGLISH, EXACT_SI
+
+
+class Published:
+    def __init__(self, project):
+        self.p = project
+        self.inp = Inputs(project, EXACT_SI if project.si else ENGLISH)
+        self.f = self.inp.f
+        self.bounds = [(il.top_in, il.bottom_in, *self.inp.get(il, "gamma")) for il in self.inp.layers]
+        self.notes = set()
+
+    # -- profile --
+    def layer(self, z):
+        for il in self.inp.layers:
+            if z <= il.bottom_in:
+                return il
+        return self.inp.layers[-1]
+
+    def val(self, il, key, z):
+        t, b = self.inp.get(il, key)
+        return interp_ends(t, b, z - il.top_in, il.bottom_in - il.top_in)
+
+    def sv(self, z):
+        return pub.sigma_v(z, self.bounds, self.inp.wtd)
+
+    def phi(self, il, z):
+        """Friction angle (rad): entered, else from N by Kulhawy and Mayne (1990)."""
+        ph = self.val(il, "phi", z)
+        N = self.val(il, "N", z)
+        if N > 0:
+            return pub.phi_km90(N, max(self.sv(z), 1e-6))
+        return math.radians(ph)
+
+    # -- unit side resistance, lb/ft2 --
+    def fs(self, z, uplift=True):
+        inp = self.inp
+        il = self.layer(z)
+        sv = self.sv(z)
+        k = il.kind
+        f = 0.0
+        if k == SAND:
+            N = self.val(il, "N", z)
+            if il.iside == 2:
+                b = il.coef
+                beta = interp_ends(b[0], b[1], z - il.top_in, il.bottom_in - il.top_in) \
+                    if (b[0] > 1e-5 and b[1] > 1e-5) else pub.beta_or99(z, N)
+                f = min(pub.FS_MAX_SAND, beta * sv)
+            else:
+                phi = self.phi(il, z)
+                d = self.val(il, "delta", z)
+                delta = math.radians(d) if d > 0 else phi
+                c = self.p.layers[il.n - 1].coef
+                if il.iside == 1:
+                    K = interp_ends(c[0], c[1], z - il.top_in, il.bottom_in - il.top_in) if (c[0] > 0 or c[1] > 0) else pub.jaky(phi)
+                    f = K * sv * math.tan(delta)
+                else:
+                    m = interp_ends(c[0], c[1], z - il.top_in, il.bottom_in - il.top_in) if (c[0] > 0 or c[1] > 0) else 0.6
+                    f = pub.k_ck02(N, m, sv, phi) * sv * math.tan(delta)
+        elif k in (CLAY, SHALE):
+            cu = self.val(il, "cu", z)
+            c = self.p.layers[il.n - 1].coef
+            if cu <= 0:
+                self.notes.add("cu from N")
+                cu = 200 * self.val(il, "N", z) if k == CLAY else 2000 * self.val(il, "N", z) / 53
+            alpha = interp_ends(c[0], c[1], z - il.top_in, il.bottom_in - il.top_in) if (c[0] > 0 or c[1] > 0) else pub.alpha_or99(cu)
+            f = alpha * cu
+        elif k == GRAVELLY_SAND:
+            f = pub.beta_r05_gravelly(z) * sv
+        elif k == GRAVEL:
+            f = pub.beta_r05_gravel(z) * sv
+        elif k in (ROCK, ROCK_EITHER):
+            qu = min(self.val(il, "qu", z), self.val(il, "quc", z))
+            f = pub.fs_rock_hk79(qu)
+        elif k == IGM_SAND:
+            N = self.val(il, "N", z)
+            f = pub.igm_sand_or99(N, sv)[2]
+        lim = self.p.layers[il.n - 1].side_limit * self.f.stress
+        if lim > 0:
+            f = min(f, lim)
+        if inp.kcycl == 2 and uplift:
+            f *= inp.rcycl
+        return f
+
+    def side(self, L, D, Bb=None, HB=0.0):
+        """QS (tons) of a shaft of length L, stem D (ft)."""
+        inp = self.inp
+        a, b = inp.toplen, L - inp.bs - HB
+        breaks = sorted({a, b, *[il.bottom_in for il in inp.layers if a < il.bottom_in < b],
+                         *([inp.wtd] if a < inp.wtd < b else [])})
+        return math.pi * D * pub.integrate_pieces(self.fs, breaks) / 2000
+
+    def mean(self, fn, a, b):
+        return pub.integrate_pieces(fn, [a, *[il.bottom_in for il in self.inp.layers if a < il.bottom_in < b], b]) / (b - a)
+
+    # -- base resistance, tons --
+    def base(self, L, D, Bb=None):
+        inp = self.inp
+        Bb = Bb or D
+        il = self.layer(L + 1e-9)
+        k = il.kind
+        area = math.pi / 4 * Bb * Bb
+        z2 = L + 2 * Bb
+        info = {}
+        if k in (SAND, GRAVELLY_SAND, GRAVEL):
+            N = self.mean(lambda z: self.val(self.layer(z), "N", z), L, z2)
+            q = pub.qb_sand_or99(N)
+            info = dict(N=N, q=q, Fr=pub.large_base_sand_or99(Bb))
+            q *= info["Fr"]
+        elif k in (CLAY, SHALE):
+            cu = self.mean(lambda z: self.val(self.layer(z), "cu", z), L, z2)
+            nc_in = self.val(il, "Nc", L)
+            nc = nc_in if nc_in > 0 else pub.nc_or99(L, Bb)
+            q = min(nc * cu, pub.QB_MAX_CLAY)
+            Fr = pub.fr_or99(Bb, L, cu)
+            info = dict(cu=cu, Nc=nc, q=q, Fr=Fr)
+            q *= Fr
+        elif k in (ROCK, ROCK_EITHER):
+            B = self.val(il, "Ds", L) * D / inp.dstart or D
+            area = math.pi / 4 * B * B
+            q, ksp = pub.qb_rock_cfem(self.val(il, "qu", L), self.val(il, "s", L), self.val(il, "t", L), B)
+            info = dict(q=q, Ksp=ksp, B=B)
+        elif k == IGM_SAND:
+            B = self.val(il, "Ds", L) * D / inp.dstart or D
+            area = math.pi / 4 * B * B
+            q = pub.igm_sand_or99(self.val(il, "N", L), self.sv(L))[3]
+            info = dict(q=q, B=B)
+        else:
+            q = 0.0
+        lim = self.p.layers[il.n - 1].base_limit * self.f.stress
+        if lim < 0:
+            q = -lim
+        elif lim > 0:
+            q = min(q, lim)
+        info["q_final"] = q
+        return area * q / 2000, info

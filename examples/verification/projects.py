@@ -1,0 +1,152 @@
+"""The inputs of the verification problems. verify.py writes each one as a project file and runs
+it; the committed .kv8d files beside this script are the same projects, for use in the program."""
+
+from independent.project import (Project, Layer, SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND,
+                                 WEAK_ROCK, ROCK, GRAVELLY_SAND, GRAVEL)
+
+P = {}
+
+
+def add(p):
+    assert len(p.title) <= 72, p.title
+    P[p.name] = p
+    return p
+
+
+add(Project("01-sand-beta", "Verification 1: sand, beta method, loose over dense, 3 ft shaft, 30 ft",
+            water_table=20, load_or_depth=30,
+            layers=[Layer(SAND, 10, dict(gamma=120, N=10), side_procedure=2),
+                    Layer(SAND, 40, dict(gamma=125, N=30), side_procedure=2)]))
+
+add(Project("02-sand-ko", "Verification 2: sand, earth pressure (Ko) method, 3 ft shaft, 30 ft",
+            water_table=10, load_or_depth=30,
+            layers=[Layer(SAND, 40, dict(gamma=115, phi=32), side_procedure=1, coef=(0.8, 0.8))]))
+
+add(Project("03-sand-chen-kulhawy", "Verification 3: sand, Chen and Kulhawy method, 3 ft shaft, 30 ft",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(SAND, 40, dict(gamma=120, N=15), side_procedure=3, coef=(0.6, 0.6))]))
+
+add(Project("04-clay", "Verification 4: clay, alpha method and Nc, 3 ft shaft, 30 ft",
+            water_table=100, load_or_depth=30, top_length=5, bottom_length=3,
+            layers=[Layer(CLAY, 45, dict(gamma=120, cu=1500))]))
+
+add(Project("05-clay-shale", "Verification 5: clay-shale, alpha method and Nc, 3 ft shaft, 30 ft",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(SHALE, 40, dict(gamma=125, cu=4000))]))
+
+add(Project("06-gravel", "Verification 6: gravelly sand over gravel, 3 ft shaft, 30 ft",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(GRAVELLY_SAND, 15, dict(gamma=125, N=25)),
+                    Layer(GRAVEL, 40, dict(gamma=130, N=40))]))
+
+add(Project("07-strong-rock", "Verification 7: strong rock socket, 3 ft shaft, 20 ft",
+            water_table=100, load_or_depth=20,
+            layers=[Layer(ROCK, 30, dict(qu=144000, quc=576000, s=3, t=0, Ds=3, EL=1000000, RQD=100))]))
+
+add(Project("08-decomposed-rock", "Verification 8: decomposed rock, 3 ft shaft, 25 ft",
+            water_table=100, load_or_depth=25,
+            layers=[Layer(IGM_SAND, 40, dict(gamma=125, N=60, nu=0.3, EL=50000, Ds=3))]))
+
+add(Project("09-weak-rock", "Verification 9: weak rock, rough socket, 3 ft shaft, 20 ft",
+            water_table=100, load_or_depth=20,
+            layers=[Layer(WEAK_ROCK, 30, dict(qu=20000, icond=1, slump=9, delta_c=30, Ds=3,
+                                              EL=200000, RQD=100))]))
+
+add(Project("10-belled-uplift", "Verification 10: belled shaft in uplift, sand, 3 ft stem, 6 ft bell",
+            loading=2, uplift_factor=0.75, bell_ratio=2, bell_angle=45, water_table=15,
+            load_or_depth=25,
+            layers=[Layer(SAND, 40, dict(gamma=120, N=20), side_procedure=2)]))
+
+add(Project("11-si-lrfd", "Verification 11: SI units, clay, LRFD, 1 m shaft, 9.144 m", units=2,
+            print_increment=1.5, lrfd=1, d_min=1, ec=25000000, water_table=20, load_or_depth=9.144,
+            fs_side=1, fs_base=1,
+            layers=[Layer(CLAY, 15, dict(Nc=9, gamma=18, cu=75), phi_side=0.45, phi_base=0.4)]))
+
+add(Project("12-design-load-lrfd", "Verification 12: design load 150 tons, clay, LRFD, 3 ft shaft",
+            method=1, lrfd=1, water_table=100, load_or_depth=150, top_length=5, bottom_length=3,
+            layers=[Layer(CLAY, 80, dict(gamma=120, cu=1200), dict(gamma=125, cu=2800),
+                          phi_side=0.45, phi_base=0.4)]))
+
+add(Project("13-diameter-range-rock", "Verification 13: clay over jointed rock, diameters 3 to 4 ft",
+            d_min=3, d_max=4, water_table=8, load_or_depth=22,
+            layers=[Layer(CLAY, 10, dict(Nc=9, gamma=118, cu=1800)),
+                    Layer(SAND, 14, dict(gamma=122, N=25), side_procedure=2),
+                    Layer(ROCK, 50, dict(qu=288000, quc=576000, s=2, t=0.01, Ds=3, EL=1200000,
+                                         RQD=80))]))
+
+add(Project("14-length-variation", "Verification 14: sand over clay, lengths 40 to 28 ft, 3 ft shaft",
+            water_table=12, load_or_depth=40, length_variation=(28, 3),
+            layers=[Layer(SAND, 18, dict(gamma=118, N=18), dict(gamma=122, N=24), side_procedure=2),
+                    Layer(CLAY, 60, dict(gamma=120, cu=1600), dict(gamma=124, cu=2600))]))
+
+add(Project("15-design-charts", "Verification 15: design charts, clay, 2 diameters, 3 lengths",
+            d_min=3, d_max=4, water_table=100, load_or_depth=36, top_length=5, bottom_length=3,
+            charts=(26, 5, 1, [0.25, 0.5, 1.0]),
+            layers=[Layer(CLAY, 60, dict(gamma=120, cu=1400), dict(gamma=122, cu=2400))]))
+
+add(Project("16-belled-sand-large-base", "Verification 16: belled shaft in compression, sand, large base",
+            large_base=1, bell_ratio=2, bell_angle=30, bottom_length=2, water_table=100,
+            load_or_depth=30,
+            layers=[Layer(SAND, 60, dict(gamma=120, N=40), side_procedure=2)]))
+
+add(Project("17-sand-base-from-phi", "Verification 17: sand without N, base from phi, 5 ft shaft",
+            d_min=5, water_table=100, load_or_depth=30,
+            layers=[Layer(SAND, 8, dict(gamma=110, phi=29), side_procedure=1, coef=(1.0, 1.0)),
+                    Layer(SAND, 16, dict(gamma=115, phi=33), side_procedure=1, coef=(1.0, 1.0)),
+                    Layer(SAND, 26, dict(gamma=118, phi=38), side_procedure=1, coef=(0.9, 0.9)),
+                    Layer(SAND, 60, dict(gamma=122, phi=42), side_procedure=1, coef=(0.8, 0.8))]))
+
+add(Project("18-clay-large-base", "Verification 18: clay, 7 ft base, 40 tsf cap, alpha at cu/pa 2.5",
+            d_min=7, water_table=100, load_or_depth=35, top_length=5,
+            layers=[Layer(CLAY, 15, dict(Nc=9, gamma=118, cu=3000)),
+                    Layer(CLAY, 25, dict(Nc=9, gamma=120, cu=5292)),
+                    Layer(CLAY, 70, dict(Nc=9, gamma=125, cu=10000))]))
+
+add(Project("19-user-limits", "Verification 19: limits on side and base resistance, sand over clay",
+            water_table=100, load_or_depth=35,
+            layers=[Layer(SAND, 20, dict(gamma=120, N=30), side_procedure=2, side_limit=1000,
+                          base_limit=8000),
+                    Layer(CLAY, 50, dict(Nc=9, gamma=120, cu=2000), side_limit=800,
+                          base_limit=-20000)]))
+
+add(Project("20-rock-weak-and-concrete", "Verification 20: rock below 280 psi over rock stronger than concrete",
+            water_table=100, load_or_depth=25,
+            layers=[Layer(ROCK, 10, dict(qu=28800, quc=576000, s=4, t=0, Ds=3, EL=300000, RQD=60)),
+                    Layer(ROCK, 40, dict(qu=432000, quc=360000, s=4, t=0, Ds=3, EL=1500000, RQD=90))]))
+
+add(Project("21-rock-type-4", "Verification 21: strong rock, side or base (type 4), 3 ft shaft",
+            water_table=100, load_or_depth=20,
+            layers=[Layer(ROCK_EITHER, 12, dict(qu=86400, quc=576000, s=3, t=0, Ds=3, EL=600000, RQD=100)),
+                    Layer(ROCK_EITHER, 40, dict(qu=360000, quc=576000, s=3, t=0, Ds=3, EL=1500000, RQD=100))]))
+
+add(Project("22-defaults-and-blow-counts", "Verification 22: default Ko and m, clay and shale from N",
+            water_table=100, load_or_depth=40,
+            layers=[Layer(SAND, 10, dict(gamma=115, phi=34), side_procedure=1),
+                    Layer(SAND, 20, dict(gamma=120, N=20), side_procedure=3),
+                    Layer(CLAY, 30, dict(gamma=120, N=12)),
+                    Layer(SHALE, 60, dict(gamma=130, N=40))]))
+
+add(Project("23-belled-uplift-clay", "Verification 23: belled shaft in uplift, clay, 3 ft stem, 7.5 ft bell",
+            loading=2, uplift_factor=0.8, bell_ratio=2.5, bell_angle=30, water_table=10,
+            load_or_depth=34,
+            layers=[Layer(CLAY, 60, dict(gamma=120, cu=2000))]))
+
+add(Project("24-si-sand-charts", "Verification 24: SI units, sand, load-settlement and design charts",
+            units=2, print_increment=1, d_min=0.9, d_max=1.2, ec=25000000, water_table=4,
+            load_or_depth=12, charts=(9, 3, 0.3, [0.005, 0.015]),
+            layers=[Layer(SAND, 20, dict(gamma=19, N=22), side_procedure=2)]))
+
+add(Project("25-si-strong-rock", "Verification 25: SI units, sand over strong rock socket, 1 m shaft",
+            units=2, print_increment=1, d_min=1, ec=27000000, water_table=2, load_or_depth=9,
+            layers=[Layer(SAND, 4, dict(gamma=19, N=20), side_procedure=2),
+                    Layer(ROCK, 20, dict(qu=10000, quc=30000, s=1, t=0, Ds=1, EL=8000000, RQD=95))]))
+
+add(Project("26-si-weak-rock-smooth", "Verification 26: SI units, smooth weak-rock socket, RQD 60",
+            units=2, print_increment=1, d_min=1, ec=27000000, water_table=50, load_or_depth=8,
+            layers=[Layer(WEAK_ROCK, 15, dict(qu=2000, icond=2, slump=0.175, delta_c=30, Ds=1,
+                                              EL=1500000, RQD=60))]))
+
+add(Project("27-si-decomposed-design-load", "Verification 27: SI units, decomposed rock, design load 2500 kN",
+            units=2, method=1, print_increment=1, d_min=1, ec=27000000, water_table=50,
+            load_or_depth=2500, fs_side=2, fs_base=3,
+            layers=[Layer(IGM_SAND, 25, dict(gamma=20, N=55, nu=0.3, EL=150000, Ds=1))]))
