@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -28,6 +29,7 @@
 
 #include "engine_run.h"
 #include "evaluator.h"
+#include "frame/analysis_limits.h"
 #include "graph_catalogue.h"
 #include "graph_painter.h"
 #include "plot_reader.h"
@@ -159,6 +161,7 @@ QString LabelText(std::string_view label) {
       {"ROCK QUALITY DESIGNATION (RQD) %", "Rock quality designation RQD, %"},
       {"LRFD RESISTANCE FACTOR (SIDE FRICTION)", "LRFD resistance factor, side"},
       {"LRFD RESISTANCE FACTOR (TIP RESISTANCE)", "LRFD resistance factor, base"},
+      {"QU/VOLUME OF CONCRETE", "QU/volume of concrete"},
   };
   for (const auto& [from, to] : kLabels)
     if (label == from) return Q(to);
@@ -175,6 +178,25 @@ QString LabelText(std::string_view label) {
   s.replace(QStringLiteral(",kN"), QStringLiteral(", kN"));
   if (!s.isEmpty()) s[0] = s[0].toUpper();
   return s;
+}
+
+// A unit as the engine's report prints it ("KN", "CU.M", "KN /CU.M", "FT.") as a reader
+// writes it ("kN", "m³", "kN/m³", "ft").
+QString UnitText(std::string_view unit) {
+  std::string u;
+  for (const char c : unit)
+    if (c != ' ') u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static const std::pair<std::string_view, std::string_view> kUnits[] = {
+      {"FT.", "ft"},          {"FT", "ft"},         {"M", "m"},           {"M.", "m"},
+      {"IN.", "in"},          {"IN", "in"},         {"KN", "kN"},         {"KN.", "kN"},
+      {"TONS", "tons"},       {"CU.YDS.", "yd³"},   {"CU.YD.", "yd³"},    {"CU.M", "m³"},
+      {"TONS/CU.YD.", "tons/yd³"}, {"KN/CU.M", "kN/m³"}, {"KN/CUM", "kN/m³"}, {"KN/SQM", "kN/m²"},
+      {"LB/SQIN", "lb/in²"},  {"LB/SQFT", "lb/ft²"}, {"SQ.M", "m²"},      {"SQ.IN.", "in²"},
+      {"DEG.", "°"},
+  };
+  for (const auto& [from, to] : kUnits)
+    if (u == from) return Q(to);
+  return Q(unit).toLower();
 }
 
 std::string UserName() {
@@ -516,10 +538,11 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
       return line.Count() > 0 ? line.Data.back().x : 0.0;
     };
     s.Length = Fixed(*length, decimals).toStdString();
-    s.QS = Significant(last(results::kPltSkin), 4).toStdString();
-    s.QB = Significant(last(results::kPltTip), 4).toStdString();
-    s.QU = Significant(last(results::kPltTotal), 4).toStdString();
-    s.Design = Significant(last(results::kFSpltTotal), 4).toStdString();
+    // The plot data holds three significant digits (E10.3).
+    s.QS = Significant(last(results::kPltSkin), 3).toStdString();
+    s.QB = Significant(last(results::kPltTip), 3).toStdString();
+    s.QU = Significant(last(results::kPltTotal), 3).toStdString();
+    s.Design = Significant(last(results::kFSpltTotal), 3).toStdString();
   } else if (!p.Rows.empty()) {
     s.Source = 2;
     row = &p.Rows.back();
@@ -566,6 +589,68 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
   return s;
 }
 
+// The analysed shaft whose end the most efficient shaft's block describes, and the length of
+// its values: the block holds the values at the end of the pass, its deepest analysed length,
+// which the analysis takes in whole feet (and the block prints to whole feet or metres).
+struct TEfficientEnd {
+  std::size_t Pass = 0;
+  double Feet = 0;    // the length in whole feet
+  double Length = 0;  // the same in the project's units
+};
+
+std::optional<TEfficientEnd> MostEfficientEnd(const Inputs& in) {
+  const auto find = [&](std::string_view label) -> std::optional<double> {
+    for (const auto& v : in.Report.MostEfficient)
+      if (v.Label.rfind(label, 0) == 0) return v.Value.Value;
+    return std::nullopt;
+  };
+  const std::optional<double> qu = find("ULTIMATE LOAD CAPACITY");
+  const std::optional<double> stem = find("DIAMETER OF STEM");
+  if (!qu || !stem || *qu <= 0) return std::nullopt;
+  const int blocks = std::min(PlotBlocks(in), static_cast<int>(in.Report.Passes.size()));
+  std::optional<TEfficientEnd> best;
+  double closest = 0;
+  for (int i = 0; i < blocks; ++i) {
+    const TReportPass& p = in.Report.Passes[static_cast<std::size_t>(i)];
+    const auto* d = p.Find("DIAMETER OF STEM");
+    const auto& total = (*in.Graphs)[results::kPltTotal].Lines(i);
+    const auto& skin = (*in.Graphs)[results::kPltSkin].Lines(i);
+    if (!d || !d->Value.Value || total.Count() == 0 || skin.Count() == 0) continue;
+    // The block prints the stem to 0.01 ft or 0.1 m, the plot data three significant digits.
+    if (std::fabs(*d->Value.Value - *stem) > 0.06) continue;
+    const double off = std::fabs(total.Data.back().x - *qu) / *qu;
+    if (off > 0.006 || (best && off >= closest)) continue;
+    const double depth = DepthOf(in, skin.Data.back().y);
+    const double feet = std::nearbyint(depth * (in.U.SI ? limits::kFtPerMetre : 1.0));
+    best = TEfficientEnd{static_cast<std::size_t>(i), feet, in.U.SI ? feet / limits::kFtPerMetre : feet};
+    closest = off;
+  }
+  return best;
+}
+
+// Says which length the most efficient shaft's values belong to, and where the result
+// table's values of the same shaft are taken.
+QString MostEfficientLengthText(const Inputs& in, const std::vector<TShaftSummary>& summaries) {
+  const std::optional<TEfficientEnd> end = MostEfficientEnd(in);
+  if (!end)
+    return QStringLiteral("the end of its analysed shaft: the deepest analysed length, in whole feet (the result per analysed shaft gives each shaft at its design length).");
+  const TShaftSummary& s = summaries[end->Pass];
+  const QString length = in.U.SI ? QStringLiteral("%1 m (%2 ft)").arg(Fixed(end->Length, 2), Fixed(end->Feet, 0))
+                                 : QStringLiteral("%1 ft").arg(Fixed(end->Feet, 0));
+  QString text = QStringLiteral("the end of case %1, %2").arg(s.Case).arg(length);
+  bool ok = false;
+  const double tableLength = Q(s.Length).toDouble(&ok);
+  if (ok && std::fabs(tableLength - end->Length) < 0.01)
+    return text + QStringLiteral(", the length of the result per analysed shaft above.");
+  text += in.U.SI ? QStringLiteral(": the analysis takes lengths in whole feet, and the line above prints the length to whole metres.")
+                  : QStringLiteral(": the analysis takes lengths in whole feet.");
+  if (!s.NeedAnotherLayer && !s.Length.empty() && !s.QU.empty())
+    text += QStringLiteral(" The result per analysed shaft above gives case %1 at %2 %3, where QU is %4 %5.")
+                .arg(s.Case)
+                .arg(Q(s.Length), in.U.Length(), Q(s.QU), in.U.Force());
+  return text;
+}
+
 // ---- Sections ------------------------------------------------------------------------------
 
 QString StatusText(int status) {
@@ -584,7 +669,7 @@ QString ShaftText(const Inputs& in) {
   const double last = std::max(d.DSTART, d.DIALIM);
   if (last > d.DSTART + 1e-9) {
     // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft.
-    const double step = d.IChart > 0 ? d.DIAMINCR : (u.SI ? 0.1524 : 0.5);
+    const double step = std::nearbyint(results::PassDiameterStep(d) * 1e4) / 1e4;
     s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(last), u.Length(), Num(step));
   } else {
     s = QStringLiteral("Stem diameter %1 %2").arg(Num(d.DSTART), u.Length());
@@ -677,9 +762,10 @@ void SummarySection(Builder& b, const Inputs& in) {
   };
   std::vector<Row> rows;
   bool fromPlot = false, lastRow = false, beyond = false, notReached = false;
+  std::vector<TShaftSummary> summaries;
   std::vector<QString> targetNotes;
   for (std::size_t i = 0; i < in.Report.Passes.size(); ++i) {
-    const TShaftSummary s = Summarise(in, i);
+    const TShaftSummary& s = summaries.emplace_back(Summarise(in, i));
     QString length = Q(s.Length);
     if (s.NeedAnotherLayer) {
       length = QStringLiteral("not reached");
@@ -708,7 +794,7 @@ void SummarySection(Builder& b, const Inputs& in) {
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 total %2 of the shaft.")
                         .arg(Lrfd(in) ? QStringLiteral("factored") : QStringLiteral("allowable"), design));
   if (fromPlot)
-    notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length (four significant digits)."));
+    notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length, with the three significant digits the plot data holds."));
   if (lastRow)
     notes.push_back(QStringLiteral("‡ The report's table ends below the design length; the values are those of its last row."));
   for (const QString& t : targetNotes)
@@ -725,7 +811,8 @@ void SummarySection(Builder& b, const Inputs& in) {
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
     for (const auto& v : in.Report.MostEfficient)
-      kv.push_back({LabelText(v.Label), Q(v.Value.Text) + QStringLiteral(" ") + Q(v.Unit).toLower()});
+      kv.push_back({LabelText(v.Label), Q(v.Value.Text) + QStringLiteral(" ") + UnitText(v.Unit)});
+    kv.push_back({QStringLiteral("Length of these values"), MostEfficientLengthText(in, summaries)});
     b.Heading(QStringLiteral("Most efficient shaft (largest QU per volume of concrete)"), 10.5);
     b.KeyValues(kv);
   }
@@ -841,7 +928,7 @@ void InputSection(Builder& b, const Inputs& in) {
     for (int i = 0; i < d.NPOINTPD && i < static_cast<int>(d.PDSETT.size()); ++i) s << Num(d.PDSETT[static_cast<std::size_t>(i)]);
     kv.push_back({QStringLiteral("Design charts"),
                   QStringLiteral("diameter increment %1 %2; head movements %3 %4")
-                      .arg(Num(d.DIAMINCR), u.Length(), s.join(QStringLiteral(", ")), u.Settlement())});
+                      .arg(Num(results::PassDiameterStep(d)), u.Length(), s.join(QStringLiteral(", ")), u.Settlement())});
   }
   if (d.PrintTZCurves == 1) {
     QStringList s;
@@ -949,16 +1036,32 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
       }
     }
     if (!results::ResetView(*g)) continue;
-    b.Need(height + b.Pt(16));
-    // A graph with a caption of its own (the design charts) shows it in the picture.
-    if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
-    b.Picture(height, [g, fontHeight, res](QPainter& p, const QRect& r) {
+    const auto layout = [g, fontHeight, res](const QRect& r) {
       results::TDrawArea area;
       area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
       area.PixelsPerInch = QPoint(res, res);
       area.FontHeight = fontHeight;
       area.PrintLegend = true;
       results::LayoutPage(area, *g);
+      return area;
+    };
+    // A legend taller than the graph of half a page (the t-z curves of many layers) would
+    // cover the tick labels: such a graph gets the height of a page.
+    double graphHeight = height;
+    {
+      QImage probe(1, 1, QImage::Format_RGB32);
+      probe.setDotsPerMeterX(static_cast<int>(std::lround(res / 0.0254)));
+      probe.setDotsPerMeterY(static_cast<int>(std::lround(res / 0.0254)));
+      QPainter p(&probe);
+      const results::TDrawArea area = layout(QRect(0, 0, b.Area().width(), static_cast<int>(height)));
+      if (results::PrintedLegendRect(p, *g, area).height() > area.GraphArea.Height())
+        graphHeight = b.Area().height() - b.Pt(40);
+    }
+    b.Need(graphHeight + b.Pt(16));
+    // A graph with a caption of its own (the design charts) shows it in the picture.
+    if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
+    b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) {
+      results::TDrawArea area = layout(r);
       p.save();
       results::DrawPlot(p, *g, area);
       p.restore();
@@ -1005,12 +1108,21 @@ void AppendixSection(Builder& b, const Inputs& in) {
   b.Monospace(lines, size);
   }
 
-  if (in.MessagesRead && !in.MessageLines.empty()) {
+  // A message file of trace records alone holds no message: the summary says so, and there
+  // is nothing to show.
+  if (in.MessagesRead && !in.Messages.empty()) {
     std::size_t w = 80;
     for (const auto& l : in.MessageLines) w = std::max(w, l.size());
     const double msize = std::min(9.0, 10.0 * b.Area().width() / (advance * static_cast<double>(w)) * 0.99);
     b.FreshPage();
     b.Title(QStringLiteral("Appendix B: the message file of the run"));
+    b.Paragraph(QStringLiteral("The engine's message file %1, line for line.")
+                    .arg(Q(fs::path(TRunOutputs::ForProject(in.ProjectFile).Messages).filename().string())));
+    const auto trace = std::find_if(in.MessageLines.begin(), in.MessageLines.end(),
+                                    [](const std::string& l) { return IsTraceLine(l); });
+    if (trace != in.MessageLines.end())
+      b.Paragraph(QStringLiteral("Lines of numbers only, such as \"%1\", are not messages but the load-settlement computation's trace records, one per load-settlement curve (load steps, shaft segments, unit code, shaft segments); the summary's messages leave them out.")
+                      .arg(Q(*trace).simplified()));
     std::vector<QString> mlines;
     for (const auto& l : in.MessageLines) mlines.push_back(Q(l));
     while (!mlines.empty() && mlines.back().trimmed().isEmpty()) mlines.pop_back();

@@ -105,7 +105,7 @@ struct TShaftSummary {
   std::string QS, QB, QU;  // QB is the shaft weight WT in uplift
   std::string Design;      // QDN (allowable) or LRFD QU (factored)
   // Where the values come from: 0 the report's row at the design length; 1 the plot data's
-  // point at the design length (four significant digits); 2 the report's last printed row,
+  // point at the design length (three significant digits); 2 the report's last printed row,
   // whose length is below the design length.
   int Source = 0;
   std::string LoadForMovement;  // the load the head movement belongs to, as printed

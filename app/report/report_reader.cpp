@@ -257,7 +257,11 @@ TReportFile ParseReport(std::string_view text) {
       if (pass) pass->NeedAnotherLayer = true;
       continue;
     }
+    // The best shaft so far, written after a pass (after each one when the largest diameter
+    // is below the first): the last block is the run's. The pass goes on after it: a
+    // socket's load-settlement table follows the block.
     if (StartsWith(t, "THE MOST EFFICIENT SHAFT")) {
+      r.MostEfficient.clear();
       for (std::size_t k = i + 1; k < L.size(); ++k) {
         const std::string_view m = Trim(L[k]);
         if (m.empty()) continue;
@@ -266,7 +270,7 @@ TReportFile ParseReport(std::string_view text) {
         r.MostEfficient.push_back(*v);
         i = k;
       }
-      pass = nullptr;
+      inShaft = false;
       continue;
     }
     if (!pass) continue;
@@ -337,6 +341,12 @@ TReportFile ParseReport(std::string_view text) {
   return r;
 }
 
+bool IsTraceLine(std::string_view line) {
+  return !Blank(line) && std::none_of(line.begin(), line.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c));
+  });
+}
+
 std::vector<TMessageBlock> ParseMessages(std::string_view text) {
   std::vector<TMessageBlock> blocks;
   std::vector<std::string> current;
@@ -355,9 +365,7 @@ std::vector<TMessageBlock> ParseMessages(std::string_view text) {
       flush();
       continue;
     }
-    const bool letter = std::any_of(line.begin(), line.end(),
-                                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-    if (!letter) {
+    if (IsTraceLine(line)) {
       flush();
       continue;
     }

@@ -104,6 +104,11 @@ struct TMessageBlock {
   int Count = 1;
 };
 
+// A line of the message file that is no message: a line of numbers only (the load-settlement
+// computation's trace record, "15 52 1 52": load steps, shaft segments, unit code, shaft
+// segments, written once per load-settlement curve).
+bool IsTraceLine(std::string_view line);
+
 // The messages of a message file: blocks of lines separated by empty lines; lines without a
 // letter (the engine's numeric trace records) are left out; identical blocks are listed once
 // with their count, in the order of their first appearance.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -286,6 +287,7 @@ struct Target {
   int H = 0;  // base font height
   int h = 0;  // scaled text height
   int curveWidth = 1;
+  int xExponent = 0, yExponent = 0;  // powers of ten the tick labels are divided by
 };
 
 QRect InclusiveRect(const TPixelRect& r) {
@@ -348,7 +350,7 @@ void DrawCaptions(Target& t) {
     const int w = fit(s, b.Width());
     return KeepWithin((centre - w) / 2, w, b.Left, b.Right);
   };
-  const QString x = QString::fromStdString(g.XAxisCaption());
+  const QString x = QString::fromStdString(ScaledAxisCaption(g.XCaption, g.XUnits, g.Units(), t.xExponent));
   int top = 0;
   if (g.XOnTop) {
     top = b.Top + (user && g.UserCaptionOnTop ? t.h / 8 + t.h : 0);
@@ -363,14 +365,103 @@ void DrawCaptions(Target& t) {
   }
 
   // Reading upward from its origin: the text covers origin - width .. origin.
-  const QString y = QString::fromStdString(g.YAxisCaption());
+  const QString y = QString::fromStdString(ScaledAxisCaption(g.YCaption, g.YUnits, g.Units(), t.yExponent));
   const int w = fit(y, b.Height());
   TextUp(p, b.Left, KeepWithin((b.Bottom + b.Top + w) / 2 - w, w, b.Top, b.Bottom) + w, y);
   p.setFont(font);
 }
 
-QString TickLabel(double v) {
-  return QString::fromStdString(project::FormatGeneral(v, 4));
+// A major tick's label: its value, where it is drawn along its axis and how wide it is.
+struct TickLabelPlace {
+  double value = 0.0;
+  int pixel = 0;  // the tick
+  int start = 0;  // the label's first pixel along the axis (left, or top for the y axis)
+  int width = 0;  // its extent along the axis
+  QString text;
+};
+
+// The labels of the major ticks of one axis that fall inside the graph area. An x label is
+// centred on its tick and kept on the target; a y label (reading upward) is centred on its
+// tick, kept on the target and never reaches beyond the graph area's edge at the x axis,
+// where the x labels are.
+std::vector<TickLabelPlace> MajorTickLabels(const Target& t, const TMarks& marks, bool xAxis,
+                                            const QFontMetrics& fm) {
+  std::vector<TickLabelPlace> places;
+  const TGraphPlot& g = t.graph;
+  const TPixelRect& ga = t.area.GraphArea;
+  const TPixelRect& b = t.area.Bounds;
+  const TFloatRect& v = g.View.LogicBounds;
+  const double sp = xAxis ? marks.MarkSpacing.x : marks.MarkSpacing.y;
+  const long long start = xAxis ? marks.Start.x : marks.Start.y;
+  const long long finish = xAxis ? marks.Finish.x : marks.Finish.y;
+  if (!marks.Any || finish <= start) return places;
+  const double lo = xAxis ? std::min(v.Left, v.Right) : std::min(v.Top, v.Bottom);
+  const double hi = xAxis ? std::max(v.Left, v.Right) : std::max(v.Top, v.Bottom);
+  const long long from = std::max(start, FirstTick(lo, sp) - 1);
+  const long long to = std::min(finish, LastTick(hi, sp) + 1);
+  const int exponent = xAxis ? t.xExponent : t.yExponent;
+  for (long long k = from; k <= to; ++k) {
+    if (k % 5 != 0) continue;
+    TickLabelPlace place;
+    place.value = static_cast<double>(k) * sp;
+    if (xAxis) {
+      place.pixel = ToPixel(ga, v, g.XOnTop, {place.value, v.Top}).x();
+      if (place.pixel < ga.Left || place.pixel > ga.Right) continue;
+    } else {
+      place.pixel = ToPixel(ga, v, g.XOnTop, {v.Left, place.value}).y();
+      if (place.pixel < ga.Top || place.pixel > ga.Bottom) continue;
+    }
+    place.text = TickLabel(place.value, 5.0 * sp, exponent);
+    place.width = fm.horizontalAdvance(place.text);
+    if (xAxis) {
+      place.start = KeepWithin(place.pixel - place.width / 2, place.width, b.Left, b.Right);
+    } else {
+      const int top = g.XOnTop ? std::max(b.Top, ga.Top) : b.Top;
+      const int bottom = g.XOnTop ? b.Bottom : std::min(b.Bottom, ga.Bottom + 1);
+      place.start = KeepWithin(place.pixel - place.width / 2, place.width, top, bottom);
+    }
+    places.push_back(place);
+  }
+  std::sort(places.begin(), places.end(),
+            [](const TickLabelPlace& a, const TickLabelPlace& b) { return a.start < b.start; });
+  return places;
+}
+
+// Whether two labels come closer than `gap` pixels.
+bool LabelsTouch(const std::vector<TickLabelPlace>& places, int gap) {
+  for (std::size_t i = 1; i < places.size(); ++i)
+    if (places[i].start < places[i - 1].start + places[i - 1].width + gap) return true;
+  return false;
+}
+
+// The powers of ten of the axes' labels, from the view's bounds.
+void ChooseExponents(Target& t) {
+  const TFloatRect& v = t.graph.View.LogicBounds;
+  t.xExponent = TickExponent(std::max(std::fabs(v.Left), std::fabs(v.Right)));
+  t.yExponent = TickExponent(std::max(std::fabs(v.Top), std::fabs(v.Bottom)));
+}
+
+// Widens an axis's major spacing along the 1, 2, 5 series until its labels no longer touch.
+void FitTickLabels(Target& t, TMarks& marks) {
+  if (!marks.Any || t.h <= 0) return;
+  t.p.setFont(PlotFont(t.h, false));
+  const QFontMetrics fm = t.p.fontMetrics();
+  const int gap = std::max(2, fm.horizontalAdvance(QLatin1Char(' ')));
+  const TFloatRect& v = t.graph.View.LogicBounds;
+  for (const bool xAxis : {true, false}) {
+    // Each step at least doubles the spacing: a few steps reach one label per axis.
+    for (int step = 0; step < 64; ++step) {
+      if (!LabelsTouch(MajorTickLabels(t, marks, xAxis, fm), gap)) break;
+      double& sp = xAxis ? marks.MarkSpacing.x : marks.MarkSpacing.y;
+      const double wider = NextMajorSpacing(5.0 * sp) / 5.0;
+      if (!(wider > sp) || !std::isfinite(wider)) break;
+      sp = wider;
+      const double lo = xAxis ? v.Left : std::min(v.Top, v.Bottom);
+      const double hi = xAxis ? v.Right : std::max(v.Top, v.Bottom);
+      (xAxis ? marks.Start.x : marks.Start.y) = FirstTick(lo, sp);
+      (xAxis ? marks.Finish.x : marks.Finish.y) = LastTick(hi, sp);
+    }
+  }
 }
 
 void DrawMarks(Target& t, const TMarks& marks) {
@@ -384,7 +475,6 @@ void DrawMarks(Target& t, const TMarks& marks) {
   const int gridWidth = GridWidth(t.ppx);
   const QPen dotted(kGridColour, gridWidth, Qt::DotLine,
                     gridWidth > 1 ? Qt::FlatCap : Qt::SquareCap);
-  const TPixelRect& b = t.area.Bounds;
   p.setBrush(Qt::NoBrush);
   if (t.h > 0) p.setFont(PlotFont(t.h, false));
   const QFontMetrics fm = p.fontMetrics();
@@ -402,14 +492,6 @@ void DrawMarks(Target& t, const TMarks& marks) {
       if (k % 5 == 0) {
         p.setPen(dotted);
         p.drawLine(px, ga.Top, px, ga.Bottom);
-        if (t.h > 0) {
-          const QString s = TickLabel(value);
-          const int top = g.XOnTop ? ga.Top - fm.height() - t.ppy / 32 : ga.Bottom + t.ppy / 16;
-          const int w = fm.horizontalAdvance(s);
-          p.setPen(Qt::black);
-          // Centred on the tick; the labels of the outermost ticks stay on the target.
-          TextAt(p, KeepWithin(px - w / 2, w, b.Left, b.Right), top, s);
-        }
       }
       p.setPen(solid);
       if (g.XOnTop)
@@ -430,18 +512,18 @@ void DrawMarks(Target& t, const TMarks& marks) {
       if (k % 5 == 0) {
         p.setPen(dotted);
         p.drawLine(ga.Left, py, ga.Right, py);
-        if (t.h > 0) {
-          const QString s = TickLabel(value);
-          const int w = fm.horizontalAdvance(s);
-          p.setPen(Qt::black);
-          TextUp(p, ga.Left - fm.height() - t.ppx / 32,
-                 KeepWithin(py + w / 2 - w, w, b.Top, b.Bottom) + w, s);
-        }
       }
       p.setPen(solid);
       OpenLine(p, ga.Left, py, ga.Left + tickX, py);
     }
   }
+
+  if (t.h <= 0) return;
+  p.setPen(Qt::black);
+  const int top = g.XOnTop ? ga.Top - fm.height() - t.ppy / 32 : ga.Bottom + t.ppy / 16;
+  for (const TickLabelPlace& l : MajorTickLabels(t, marks, true, fm)) TextAt(p, l.start, top, l.text);
+  for (const TickLabelPlace& l : MajorTickLabels(t, marks, false, fm))
+    TextUp(p, ga.Left - fm.height() - t.ppx / 32, l.start + l.width, l.text);
 }
 
 // Adds the outline of marker `index` centred at c to `lines`.
@@ -1139,6 +1221,58 @@ TMarks ComputeMarks(const TPixelRect& graphArea, int h, const TFloatRect& bounds
   return m;
 }
 
+int TickExponent(double largest) {
+  const double a = std::fabs(largest);
+  if (!std::isfinite(a) || a == 0.0 || (a >= 1e-3 && a < 1e4)) return 0;
+  // Small values keep up to three digits after the point: 0.0005 reads 0.5 (x10^-3).
+  const double decade = std::floor(std::log10(a) + 1e-9);
+  const int exponent = 3 * static_cast<int>(std::floor((a < 1.0 ? decade + 1 : decade) / 3.0));
+  return std::clamp(exponent, -300, 300);
+}
+
+std::string TickFactorText(int exponent) {
+  if (exponent == 0) return {};
+  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string s = "\u00d710";
+  if (exponent < 0) s += "\u207b";
+  for (const char c : std::to_string(std::abs(exponent))) s += kDigits[c - '0'];
+  return s;
+}
+
+std::string ScaledAxisCaption(std::string_view caption, std::string_view unit_code, int units,
+                              int exponent) {
+  if (exponent == 0) return AxisCaption(caption, unit_code, units);
+  std::string s(caption);
+  s += " (" + TickFactorText(exponent);
+  if (!unit_code.empty()) s += " " + ExpandUnits(unit_code, units);
+  return s + ")";
+}
+
+QString TickLabel(double value, double major, int exponent) {
+  const double scale = std::pow(10.0, exponent);
+  double v = value / scale;
+  const double m = std::fabs(major / scale);
+  int decimals = 0;
+  if (std::isfinite(m) && m > 0.0)
+    decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(m) - 1e-9)), 0, 15);
+  if (!std::isfinite(v)) return QString::fromStdString(project::FormatGeneral(v, 4));
+  // A value that rounds to zero (a hair below it, too) reads "0", not "-0".
+  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return QString::fromLatin1(buffer);
+}
+
+double NextMajorSpacing(double major) {
+  if (!(major > 0.0) || !std::isfinite(major)) return 0.0;
+  const double e = std::pow(10.0, std::floor(std::log10(major) + 1e-9));
+  const double f = major / e;
+  if (f < 1.5) return 2.0 * e;
+  if (f < 3.5) return 5.0 * e;
+  return 10.0 * e;
+}
+
 QPoint ToPixel(const TPixelRect& ga, const TFloatRect& b, bool xOnTop, TFloatPoint value) {
   const auto fraction = [](double v, double from, double to) {
     const double span = to - from;
@@ -1213,8 +1347,11 @@ void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
 
   if (!UsableBounds(graph.View.LogicBounds)) ResetView(graph);
 
+  ChooseExponents(t);
+  TMarks marks = ComputeMarks(area.GraphArea, t.h, graph.View.LogicBounds, graph.Yreversed);
+  FitTickLabels(t, marks);
+  graph.View.Marks = marks;
   DrawCaptions(t);
-  graph.View.Marks = ComputeMarks(area.GraphArea, t.h, graph.View.LogicBounds, graph.Yreversed);
   DrawMarks(t, graph.View.Marks);
   DrawLines(t);
   if (area.PrintLegend) DrawLegend(t);

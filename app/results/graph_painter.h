@@ -20,6 +20,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "graph_data.h"
 
@@ -190,6 +192,25 @@ double MajorSpacing(double raw);
 TMarks ComputeMarks(const TPixelRect& graphArea, int h, const TFloatRect& bounds,
                     bool yreversed);
 
+// The power of ten (a multiple of 3) the tick labels of an axis are divided by: 0 while the
+// largest value on the axis, `largest` (its magnitude), is at least 0.001 and below 10000;
+// otherwise the labels keep one to three digits before the point and the axis caption
+// names the factor ("Load (×10³ kN)").
+int TickExponent(double largest);
+// The factor named in an axis caption: "×10³", "×10⁶", "×10⁻³"; empty for 0.
+std::string TickFactorText(int exponent);
+// "caption (unit)" as AxisCaption, with the factor of `exponent` before the unit:
+// "Axial Load (×10³ kN)", or "Depth (×10³)" without a unit.
+std::string ScaledAxisCaption(std::string_view caption, std::string_view unit_code, int units,
+                              int exponent);
+// A tick label: `value` divided by 10^exponent in plain decimal notation (never an
+// exponent), with as many decimals as the major tick spacing `major` needs, so that all
+// labels of an axis have the same form ("0.005", "0.010"; "2", "4" for 2000, 4000 with
+// exponent 3). -0 reads 0.
+QString TickLabel(double value, double major, int exponent);
+// The next larger major tick spacing of the 1, 2, 5 series (1 -> 2 -> 5 -> 10).
+double NextMajorSpacing(double major);
+
 // Value -> pixel: x from Left..Right across the graph area, y from Top..Bottom downward
 // with xOnTop, upward without. Round half to even. A NaN or infinite value or an empty
 // range maps to the area's left (or first) edge.
@@ -213,7 +234,9 @@ QPoint ClampToGraphArea(const TDrawArea& area, QPoint pixel);
 // Paints the graph onto the painter's device: white background, captions, grid with ticks
 // and labels, curves with markers, the legend box (PrintLegend), the layer column
 // (ShowLayers) and the frame. A target smaller than an inch either way stays white.
-// Recomputes graph.View.Marks; a view never set up is first reset to the full data range.
+// Recomputes graph.View.Marks: the ticks of ComputeMarks, with the major spacing of an axis
+// widened along the 1, 2, 5 series until no two of its tick labels touch. A view never set
+// up is first reset to the full data range.
 void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& area);
 
 }  // namespace korva::results

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "evaluator.h"
+#include "frame/analysis_limits.h"
 #include "project_tables.h"
 
 namespace korva::results {
@@ -74,21 +75,6 @@ std::string Number(double v) {
   return project::FormatGeneral(v, 15);
 }
 
-// A value the engine converted to its internal units and back (m -> ft -> in -> m, whose
-// factors agree only to about 1.2e-5, then written with 7 digits), shown as the user
-// entered it: the shortest decimal within 3e-5 of it, so 0.8999891 reads 0.9 and
-// 1.152386 reads 1.1524.
-std::string EnteredNumber(double v) {
-  constexpr double kRoundTrip = 3e-5;
-  if (!std::isfinite(v) || v == 0.0) return Number(v);
-  for (int digits = 1; digits <= 7; ++digits) {
-    const std::string s = project::FormatGeneral(v, digits);
-    const std::optional<double> shown = project::ParseDecimal(s);
-    if (shown && std::fabs(*shown - v) <= kRoundTrip * std::fabs(v)) return s;
-  }
-  return Number(v);
-}
-
 // Sets every point of every curve to (0, 0), keeping the curves' names and flags, so that
 // curves sized but not filled by this load hold no values of an earlier one.
 void ZeroPoints(TGraphPlot& g) {
@@ -131,16 +117,23 @@ void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
 
 // NQ q-w curves: per curve the diameter index, the diameter and the point count, then Q
 // and w pairs, drawn as Q (y) against w (x).
-void ReadQwCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
+// The written diameter has two decimals; the name gives the pass's diameter to the
+// report's three (and the base of a belled shaft, whose response the curve is).
+void ReadQwCurves(TWordReader& r, TGraphPlot& g, const project::TProgramData& m) {
   const int n = r.ReadInteger();
   CheckCount(r, n, 0, kMaxTzCurves, kTzCurveWords, "The number of q-w curves");
   g.SetLineCount(n);
   g.SetCount(kTzPoints);
   for (int i = 0; i < n; ++i) {
-    r.ReadInteger();
+    const int index = r.ReadInteger();
     const double d = r.ReadFloat();
     r.ReadInteger();
-    g.Lines(i).SetLineName("Dia=" + Number(d) + std::string(unit));
+    double stem = d;
+    if (index >= 1 && index <= kMaxBlocks) {
+      const double pass = PassStemDiameter(m, index - 1);
+      if (std::fabs(pass - d) <= 0.006) stem = pass;
+    }
+    g.Lines(i).SetLineName(BaseDiameterName(m, stem));
     for (int k = 0; k < kTzPoints; ++k) {
       const double q = r.ReadFloat();
       const double w = r.ReadFloat();
@@ -299,26 +292,25 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
       ReadPltChart(graphs.Chart(n), ntop, r, n, ntry, ndata, m.fUnits);
   }
 
+  // Each block is named by the length or the diameter its pass analysed.
   for (int b = 0; b < NB; ++b) {
-    std::string name;
-    if (m.IPENT > 0) {
-      name = "L =" + Number(pltSkin.Data(b, NP - 1).y) + unit;
-    } else {
-      name = si ? "Dia=" + Number(b * 0.152 + m.DSTART) + " m"
-                : "Dia=" + Number(b * 0.5 + m.DSTART) + " ft";
-    }
+    const std::string name = m.IPENT > 0 ? "L =" + Number(pltSkin.Data(b, NP - 1).y) + unit
+                                         : DiameterName(PassStemDiameter(m, b), si);
     for (TGraphPlot* g : per_block) g->Lines(b).SetLineName(name);
   }
 
-  // The combined graphs show the first block's curves.
+  // The combined graphs show the first block's curves, and say whose.
   const std::array<std::pair<TGraphPlot*, std::array<TGraphPlot*, 3>>, 3> combined = {{
       {&pltCombine, {&pltSkin, &pltTip, &pltTotal}},
       {&pltCombineD, {&FSpltSkin, &FSpltTip, &FSpltTotal}},
       {&pltCombinedSettle, {&pltAxial, &pltUpper, &pltLower}},
   }};
   for (const auto& [target, sources] : combined)
-    for (int k = 0; k < 3; ++k)
-      target->Lines(k).Data = sources[static_cast<std::size_t>(k)]->Lines(0).Data;
+    for (int k = 0; k < 3; ++k) {
+      TLine& line = target->Lines(k);
+      line.Data = sources[static_cast<std::size_t>(k)]->Lines(0).Data;
+      line.SetLineName(line.ValueS + " (" + pltSkin.LineName(0) + ")");
+    }
 
   for (TGraphPlot* g : {&FSpltSkin, &FSpltTip, &FSpltTotal, &pltSkin, &pltTip, &pltTotal,
                         &pltCombine, &pltCombineD})
@@ -330,7 +322,7 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
   if (!r.Eof()) {
     if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit);
     ReadTzCurves(r, graphs[kPltTz], unit);
-    ReadQwCurves(r, graphs[kPltQw], unit);
+    ReadQwCurves(r, graphs[kPltQw], m);
     result.showtzcurves = true;
   }
 
@@ -381,14 +373,46 @@ void ReadPltChart(TGraphPlot& pltChart, int ntop, TWordReader& Reader, int n, in
   for (int i = 0; i < ntop; ++i) {
     const double d = StrictFloat(Reader);
     // English files carry inches and pounds; the chart shows feet and tons.
-    pltChart.Lines(i).SetLineName(si ? "Dia=" + EnteredNumber(d) + " m"
-                                     : "Dia=" + EnteredNumber(d / 12) + " ft");
+    pltChart.Lines(i).SetLineName(DiameterName(si ? d : d / 12, si));
     for (int k = 0; k < ndata; ++k) {
       const double length = StrictFloat(Reader);
       const double load = StrictFloat(Reader);
       pltChart.Data(i, k) = si ? TFloatPoint{load, length} : TFloatPoint{load / 2000, length / 12};
     }
   }
+}
+
+double PassDiameterStep(const project::TProgramData& m) {
+  const bool si = m.fUnits == 2;
+  if (m.IChart > 0) {
+    double step = m.DIAMINCR;
+    double length = 0, increment = 1;
+    limits::ApplyVariationDefaults(true, si, 0, 0, length, increment, &step);
+    return step;
+  }
+  return si ? limits::kDiameterStepFt / limits::kFtPerMetre : limits::kDiameterStepFt;
+}
+
+double PassStemDiameter(const project::TProgramData& m, int pass) {
+  return m.DSTART + pass * PassDiameterStep(m);
+}
+
+std::string DiameterName(double diameter, bool si) {
+  // Rounded to the report's three decimals; -0 reads 0.
+  double shown = std::isfinite(diameter) && std::fabs(diameter) < 1e12
+                     ? std::nearbyint(diameter * 1000) / 1000
+                     : diameter;
+  if (shown == 0) shown = 0;
+  return "Dia=" + Number(shown) + (si ? " m" : " ft");
+}
+
+std::string BaseDiameterName(const project::TProgramData& m, double stem) {
+  const double ratio = m.RATIO == 1 ? 0.0 : m.RATIO;
+  const limits::ShaftBase base = limits::BaseOf(stem, ratio, m.BELANGL);
+  std::string name = DiameterName(stem, m.fUnits == 2);
+  if (!base.belled) return name;
+  const std::string b = DiameterName(base.BD, m.fUnits == 2);
+  return name + ", base " + b.substr(4);
 }
 
 void AddLayersGraphPlot(TGraphPlot& plt, const project::TGridTable& D) {

@@ -51,6 +51,24 @@ PlotReadResult ReadPlotDataText(std::string_view text, const project::Project& p
 void ReadPltChart(TGraphPlot& pltChart, int ntop, project::TWordReader& Reader, int n, int ntry,
                   int ndata, int fUnits);
 
+// The stem diameter analysed by pass `pass` (0 for the first) of a target length, in the
+// project's units: the engine starts at DSTART and steps by the design charts' diameter
+// increment (0 taken as the engine's default of 0.5 ft or 0.15 m), otherwise by 0.5 ft
+// (0.5/3.2808 m for SI).
+double PassStemDiameter(const project::TProgramData& m, int pass);
+// The diameter step between passes, in the project's units (see PassStemDiameter).
+double PassDiameterStep(const project::TProgramData& m);
+
+// A curve named by its diameter: "Dia=" and the diameter as the engine's report prints it
+// (to three decimals of a foot or metre, trailing zeros dropped) with " ft" or " m":
+// "Dia=3.5 ft", "Dia=1.205 m". Every graph, the calculation report and the spreadsheet
+// export take their diameter names from here.
+std::string DiameterName(double diameter, bool si);
+// The name of a curve of the shaft base (the q-w curves): a belled shaft's stem and base,
+// "Dia=3 ft, base 6 ft"; a straight shaft's DiameterName. The bell follows the engine's
+// rule: a ratio other than 0 and 1 and a bell angle above 0.
+std::string BaseDiameterName(const project::TProgramData& m, double stem);
+
 // Gives a graph that has at least one curve and one point the soil layer column: one
 // entry per row of the layer table `D` with the layer's name and fill pattern by soil type
 // code, at the depth of the layer's bottom.

@@ -160,7 +160,8 @@ QString TMainForm::CaptionFor(const QString& fileName) {
     const int dot = static_cast<int>(name.indexOf('.'));
     if (dot >= 0) name.truncate(dot);
   }
-  if (name.size() > 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = name[0].toUpper();
+  // The name as the file system has it: on a case-sensitive system another case would
+  // name another file.
   return QString("KORVA ") + kVersion + " - " + name;
 }
 

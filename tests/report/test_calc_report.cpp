@@ -293,13 +293,112 @@ INSTANTIATE_TEST_SUITE_P(
                  "Allowable stress design", "Combined Plots vs Depth", "Soil-Pile Profile", "Appendix A"}},
         Example{"every-soil-type-si.kv8d", "A4",
                 {"Soil profile", "SI (m, kN, kN/m²)", "Uplift", "Load and resistance factor design",
-                 "LRFD resistance factor, side", "gravel (Rollins et al)"}},
+                 "LRFD resistance factor, side", "gravel (Rollins et al)",
+                 "Stem diameters 1 to 1.2 m in steps of 0.1524 m", "Dia=1.152 m",
+                 "with the three significant digits the plot data holds"}},
         Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}}),
     [](const auto& info) {
       std::string n = fs::path(info.param.file).stem().string();
       std::replace(n.begin(), n.end(), '-', '_');
       return n;
     });
+
+// The summary page of a run: the page's lines with runs of blanks collapsed.
+std::string SummaryOf(const fs::path& pdfFile) {
+  const Pdf pdf = ReadPdf(pdfFile);
+  std::string summary;
+  if (!pdf.pages.empty())
+    for (const std::string& l : Lines(pdf.pages.front())) summary += Collapse(l) + "\n";
+  return summary;
+}
+
+// The head movement of a rock socket designed by load is the socket curve's at the design
+// load, as for a soil tip's trend curve: the curve is printed after the most efficient
+// shaft's block and still belongs to the pass.
+TEST(RunnerPdfSummary, SocketHeadMovementIsTheSocketCurvesAtTheDesignLoad) {
+  const fs::path dir = temp_dir();
+  std::ofstream(dir / "rock.kv8d", std::ios::binary)
+      << "rock by load\n1\n1 1 1 5 1 2 0 0 0 0 0\n3 0 0 0 5 0 3600000\n2 10 300 2 2.5\n"
+         "2 25\n0 120 0.0 1500 0 0 0 1 1\n0 125 0.0 2500 0 0 0 1 1\n0 0\n"
+         "7 80\n200000 5000 1 0 3 0 2000000 80 0 1 1\n200000 5000 1 0 3 0 2000000 80 0 1 1\n";
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "rock.kv8d")).code, 0);
+  const std::string report = slurp(dir / "rock.kv8o");
+
+  // The socket table read here on its own: rows of head load and head movement.
+  std::vector<std::pair<double, double>> rows{{0, 0}};
+  const std::regex row(R"(^ {20}(\S+) +(\S+)$)");
+  bool table = false;
+  for (const std::string& l : Lines(report)) {
+    std::smatch m;
+    if (l.find("TOP  LOAD     TOP MOVEMENT") != std::string::npos) table = true;
+    else if (table && std::regex_match(l, m, row)) rows.push_back({std::stod(m[1]), std::stod(m[2])});
+  }
+  ASSERT_EQ(rows.size(), 16u) << report;
+  double expected = -1;
+  for (std::size_t i = 1; i < rows.size() && expected < 0; ++i)
+    if (rows[i].first >= 300)
+      expected = rows[i - 1].second + (rows[i].second - rows[i - 1].second) * (300 - rows[i - 1].first) /
+                                          (rows[i].first - rows[i - 1].first);
+  ASSERT_GT(expected, 0);
+
+  const TReportFile parsed = ParseReport(report);
+  ASSERT_EQ(parsed.Passes.size(), 1u);
+  ASSERT_EQ(parsed.Passes[0].Curves.size(), 1u);
+  EXPECT_EQ(parsed.Passes[0].Curves[0].Name, "SOCKET");
+  EXPECT_FALSE(parsed.MostEfficient.empty());
+
+  const std::string summary = SummaryOf(dir / "rock.pdf");
+  const std::regex caseRow(R"(\n1 3\.000 3\.000 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+ ([0-9.]+)\n)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(summary, m, caseRow)) << summary;
+  // Three significant digits: within half a unit of the third.
+  EXPECT_NEAR(std::stod(m[1]), expected, 0.5 * std::pow(10.0, std::floor(std::log10(expected)) - 2)) << summary;
+  EXPECT_NE(summary.find("at the design load of 300.0 tons"), std::string::npos) << summary;
+  fs::remove_all(dir);
+}
+
+// An SI run: the summary writes its units as kN, m³ and kN/m³, and says at which length the
+// most efficient shaft's values are (the end of the pass, in whole feet) where the result
+// table gives them at the design length. A message file holding only the load-settlement
+// trace records has no appendix; one with a message has it, the trace records explained.
+TEST(RunnerPdfSummary, SiUnitsTheMostEfficientShaftsLengthAndTheMessageAppendix) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kGolden / "sand-si-lrfd.kv8d", dir / "si.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "si.kv8d")).code, 0);
+  const std::string summary = SummaryOf(dir / "si.pdf");
+  for (const char* text : {"Volume of concrete 11.97 m³", "Ultimate load capacity 3761.40 kN",
+                           "QU/volume of concrete 314.18 kN/m³", "the end of case 1, 15.24 m (50 ft)",
+                           "gives case 1 at 15.0 m, where QU is 3685.8 kN",
+                           "The engine wrote no warnings or errors."})
+    EXPECT_NE(summary.find(text), std::string::npos) << text << "\n" << summary;
+  for (const char* wrong : {" kn", "cu.m", "kn/"}) EXPECT_EQ(summary.find(wrong), std::string::npos) << wrong;
+  const std::string messages = slurp(dir / "si.kv8r");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_TRUE(ParseMessages(messages).empty()) << messages;
+  std::string all;
+  for (const auto& p : ReadPdf(dir / "si.pdf").pages) all += Collapse(p);
+  EXPECT_EQ(all.find("Appendix B"), std::string::npos);
+
+  std::string text = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  text.replace(text.find("2 12 60 2 2.5"), 13, "2 12 95 2 2.5");  // below the profile: a warning
+  std::ofstream(dir / "warn.kv8d", std::ios::binary) << text;
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "warn.kv8d")).code, 0);
+  all.clear();
+  for (const auto& p : ReadPdf(dir / "warn.pdf").pages)
+    for (const std::string& l : Lines(p)) all += Collapse(l) + " ";
+  const std::size_t appendix = all.find("Appendix B: the message file of the run");
+  ASSERT_NE(appendix, std::string::npos);
+  std::string trace;
+  for (const std::string& l : Lines(slurp(dir / "warn.kv8r")))
+    if (trace.empty() && IsTraceLine(l)) trace = Collapse(l);
+  ASSERT_FALSE(trace.empty());
+  EXPECT_NE(all.find("such as \"" + trace + "\", are not messages but the load-settlement computation's trace records",
+                     appendix),
+            std::string::npos)
+      << all.substr(appendix, 600);
+  EXPECT_NE(all.find("PLEASE PROVIDE THE SOIL DEPTH", appendix), std::string::npos);
+  fs::remove_all(dir);
+}
 
 TEST(RunnerPdfOptions, PaperStatusDeterminismAndAFailedWrite) {
   const fs::path dir = temp_dir();

@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QPicture>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QTextItem>
 
 #include <climits>
@@ -893,6 +894,92 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
       EXPECT_LE(ink.pen.widthF(), a.PixelsPerInch.x() / 150.0 + 1) << c.what;
     }
     EXPECT_GT(grid, 4) << c.what;
+  }
+}
+
+// Tick labels in plain decimals with the decimals their spacing needs; a large or tiny axis
+// carries its power of ten in the caption.
+TEST(TickLabelTest, PlainDecimalsAndACommonFactor) {
+  const struct {
+    double value, major;
+    int exponent;
+    const char* text;
+  } labels[] = {
+      {3550, 500, 0, "3550"},     {12000, 2000, 3, "12"},  {2500, 500, 3, "2.5"},
+      {0.01, 0.005, 0, "0.010"},  {0, 0.005, 0, "0.000"}, {-1e-17, 0.2, 0, "0.0"},
+      {0.0004, 0.0001, -3, "0.4"}, {1e7, 2e6, 6, "10"},   {-20, 10, 0, "-20"},
+  };
+  for (const auto& l : labels)
+    EXPECT_EQ(TickLabel(l.value, l.major, l.exponent), QString(l.text)) << l.value;
+  const struct {
+    double largest;
+    int exponent;
+  } exponents[] = {{0, 0},   {0.001, 0}, {9999, 0}, {10000, 3}, {25000, 3}, {999999, 3},
+                   {1e6, 6}, {0.0005, -3}, {0.00005, -6}, {-30000, 3}, {std::nan(""), 0}};
+  for (const auto& e : exponents) EXPECT_EQ(TickExponent(e.largest), e.exponent) << e.largest;
+  EXPECT_EQ(ScaledAxisCaption("Axial Load", "F2", 2, 3), "Axial Load (\u00d710\u00b3 kN)");
+  EXPECT_EQ(ScaledAxisCaption("Axial Load", "F2", 1, 0), "Axial Load (tons)");
+  EXPECT_EQ(ScaledAxisCaption("Depth", "", 1, -6), "Depth (\u00d710\u207b\u2076)");
+  EXPECT_DOUBLE_EQ(NextMajorSpacing(1), 2);
+  EXPECT_DOUBLE_EQ(NextMajorSpacing(0.2), 0.5);
+  EXPECT_DOUBLE_EQ(NextMajorSpacing(500), 1000);
+}
+
+// No two tick labels touch, on any axis or at the corner where the axes meet, at any size of
+// picture or page: large SI loads, long decimals (the 1, 2, 5 spacing can put a major tick
+// every 2.4 text heights), tiny movements and an axis at the bottom.
+TEST_F(GraphPainterTest, TickLabelsNeverTouch) {
+  const struct {
+    const char* what;
+    double xmin, xmax, ymax;
+    bool xOnTop;
+    const char* xFactor;  // in the x caption, or empty
+  } cases[] = {
+      {"SI loads", 0, 25300, 16, true, "\u00d710\u00b3 kN"},
+      {"loads below 10000", -4900, 3550, 16, true, ""},
+      {"long decimals", -0.0049, 0.0049, 3620, false, ""},
+      {"tiny movements", 0, 0.00041, 870000, false, "\u00d710\u207b\u00b3"},
+  };
+  for (const auto& c : cases) {
+    TGraphPlot g;
+    g.XCaption = "Axial Load";
+    g.XUnits = "F2";
+    g.YCaption = "Settlement";
+    g.YUnits = "L";
+    g.SetUnits(2);
+    g.XOnTop = c.xOnTop;
+    std::vector<TFloatPoint> curve;
+    for (int i = 0; i <= 20; ++i) curve.push_back({c.xmin + (c.xmax - c.xmin) * i / 20, c.ymax * i * i / 400});
+    g.AddLine("a", curve);
+    ASSERT_TRUE(ResetView(g)) << c.what;
+    int drawn = 0;
+    for (int width = 200; width <= 1400; width += 7) {
+      const bool page = width > 1000;
+      const QSize size = page ? QSize(width * 3, width * 2) : QSize(width, width * 4 / 5);
+      InkRecorder rec(size, page ? 600 : 72);
+      const TDrawArea a = page ? PageArea(rec, g)
+                               : LayoutWindow(size.width(), size.height(), {96, 96}, DeviceFontHeight(rec), g);
+      {
+        QPainter p(&rec);
+        DrawPlot(p, g, a);
+      }
+      std::vector<InkRecorder::Ink> labels;
+      QString xCaption;
+      for (const InkRecorder::Ink& t : rec.Texts()) {
+        if (t.text.startsWith(QStringLiteral("Axial Load"))) xCaption = t.text;
+        if (QRegularExpression(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$")).match(t.text).hasMatch()) labels.push_back(t);
+      }
+      if (labels.size() < 4) continue;
+      ++drawn;
+      for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+          ASSERT_FALSE(labels[i].rect.intersects(labels[j].rect))
+              << c.what << ", " << size.width() << " px: " << labels[i].text.toStdString() << " and "
+              << labels[j].text.toStdString();
+      ASSERT_TRUE(xCaption.contains(QString::fromUtf8(c.xFactor))) << c.what << ": " << xCaption.toStdString();
+      if (!*c.xFactor) ASSERT_FALSE(xCaption.contains(QChar(0xd7))) << c.what;
+    }
+    EXPECT_GT(drawn, 100) << c.what;
   }
 }
 

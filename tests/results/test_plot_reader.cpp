@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,7 +344,7 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
     }
   }
 
-  // The combined graphs carry curve 0 of their sources under fixed names.
+  // The combined graphs carry curve 0 of their sources under fixed names that say whose.
   const struct {
     GraphIndex target;
     GraphIndex sources[3];
@@ -351,13 +352,13 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
   } combined[] = {
       {kPltCombine,
        {kPltSkin, kPltTip, kPltTotal},
-       {"  Skin Friction", "  Tip Resistance", "  Total Capacity"}},
+       {"  Skin Friction (Dia=3 ft)", "  Tip Resistance (Dia=3 ft)", "  Total Capacity (Dia=3 ft)"}},
       {kPltCombineD,
        {kFSpltSkin, kFSpltTip, kFSpltTotal},
-       {"  Skin Friction", "  Tip Resistance", "  Total Capacity"}},
+       {"  Skin Friction (Dia=3 ft)", "  Tip Resistance (Dia=3 ft)", "  Total Capacity (Dia=3 ft)"}},
       {kPltCombinedSettle,
        {kPltAxial, kPltUpper, kPltLower},
-       {"  Trend (Averaged)", "  Upper Bound", "  Lower Bound"}},
+       {"  Trend (Averaged) (Dia=3 ft)", "  Upper Bound (Dia=3 ft)", "  Lower Bound (Dia=3 ft)"}},
   };
   for (const auto& c : combined) {
     ASSERT_EQ(g[c.target].LineCount(), 3);
@@ -628,11 +629,82 @@ TEST(PlotReaderRuns, SiDesignChartsShowMetresAndKilonewtonsAsWritten) {
   EXPECT_EQ(chart.Data(0, 0).x, c[6]);
   EXPECT_EQ(g.Chart(2).Caption, "Design Chart (0.025-m movement)");
   EXPECT_EQ(g[kPltSkin].LineName(0), "Dia=1 m");
-  EXPECT_EQ(g[kPltSkin].LineName(1), "Dia=1.152 m");
+  // The second pass analysed 1 m plus the charts' step of 0.15 m.
+  EXPECT_EQ(g[kPltSkin].LineName(1), "Dia=1.15 m");
   EXPECT_EQ(g[kPltTz].LineName(0).substr(g[kPltTz].LineName(0).size() - 2), " m");
   for (const TGraphPlot& each : g) EXPECT_EQ(each.Units(), 2);
   EXPECT_EQ(g[kPltSkin].XAxisCaption(), "Ultimate Skin Friction  (kN)");
   EXPECT_EQ(g[kPltTz].YAxisCaption(), "Unit Load Transfer, t (kN/m^2)");
+}
+
+// The stem diameters the report prints for the passes of the first target length, as
+// "Dia=" names.
+std::vector<std::string> ReportedStems(const EngineRun& run, bool si) {
+  std::vector<std::string> stems;
+  std::istringstream report(Slurp(run.dir / "p.kv8o"));
+  const std::regex length(R"(VARIATION LENGTH +: +(\d+))");
+  const std::regex stem(R"(DIAMETER OF STEM +=  +(\d+\.\d*?)0*  )");
+  bool first = false;
+  for (std::string line; std::getline(report, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, length)) first = m[1] == "1";
+    if (!first || !std::regex_search(line, m, stem)) continue;
+    std::string printed = m[1];
+    if (printed.back() == '.') printed.pop_back();
+    stems.push_back("Dia=" + printed + (si ? " m" : " ft"));
+  }
+  return stems;
+}
+
+// Every graph names a pass's curves by the stem diameter the pass analysed, as the report
+// prints it: design-chart passes step by the charts' increment, diameter ranges by 0.5 ft
+// (0.1524 m); the q-w curves of a belled shaft also name the base.
+TEST(PlotReaderRuns, CurvesAreNamedByTheDiameterThePassAnalysed) {
+  const std::string layers =
+      "2 30\n0 115 0.0 1000 0 0 0 1 1\n0 120 0.0 2200 0 0 0 1 1\n0 0\n"
+      "1 80\n0.0 120 0 0 18 0 0 1 1\n0.0 125 0 0 35 0 0 1 1\n2\n0 0\n";
+  const std::string si_layers =
+      "2 9\n0 18 0.0 50 0 0 0 1 1\n0 18.5 0.0 100 0 0 0 1 1\n0 0\n"
+      "1 25\n0.0 19 0 0 18 0 0 1 1\n0.0 20 0 0 35 0 0 1 1\n2\n0 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    bool si;
+    std::vector<std::string> stems;
+    std::string qw;  // the first q-w curve's name
+  } cases[] = {
+      {"design charts, 3 and 4 ft",
+       "c\n1\n2 1 1 5 1 2 0 1 0 0 0\n3 4 0 0 5 3 3600000\n2 12 50 2 2.5\n40 5 1 1\n0.5\n" + layers,
+       false, {"Dia=3 ft", "Dia=4 ft"}, "Dia=3 ft"},
+      {"SI range from 0.9 m", "r\n2\n2 1 1 1 1 2 0 0 0 0 0\n0.9 1.2 0 0 1.5 1 25000000\n2 3 15 2 2.5\n" + si_layers,
+       true, {"Dia=0.9 m", "Dia=1.052 m", "Dia=1.205 m"}, "Dia=0.9 m"},
+      {"SI design charts, default step",
+       "s\n2\n2 1 1 1 1 2 0 1 0 0 0\n1 1.15 0 0 1.5 1 25000000\n2 3 15 2 2.5\n12 1.5 0 1\n0.01\n" + si_layers,
+       true, {"Dia=1 m", "Dia=1.15 m"}, "Dia=1 m"},
+      {"belled shaft", "b\n1\n2 1 1 5 1 2 0 0 0 0 0\n3 0 2 45 5 3 3600000\n2 12 50 2 2.5\n" + layers,
+       false, {"Dia=3 ft"}, "Dia=3 ft, base 6 ft"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EngineRun& run = RunEngine(c.text);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(ReportedStems(run, c.si), c.stems);
+    auto project = LoadProject(run.project_path());
+    TGraphCatalogue g;
+    const PlotReadResult r = ReadPlotData(run.plot_path(), *project, g, true);
+    ASSERT_TRUE(r.ok) << r.reader_error;
+    for (GraphIndex k : {kPltSkin, kPltTotal, kFSpltTotal, kPltAxial, kPltLower}) {
+      ASSERT_EQ(g[k].LineCount(), static_cast<int>(c.stems.size())) << GraphComponentName(k);
+      for (int i = 0; i < g[k].LineCount(); ++i) EXPECT_EQ(g[k].LineName(i), c.stems[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(g[kPltCombine].LineName(2), "  Total Capacity (" + c.stems.front() + ")");
+    EXPECT_EQ(g[kPltCombinedSettle].LineName(0), "  Trend (Averaged) (" + c.stems.front() + ")");
+    ASSERT_GE(g[kPltQw].LineCount(), 1);
+    EXPECT_EQ(g[kPltQw].LineName(0), c.qw);
+    if (project->data.IChart > 0)
+      for (int i = 0; i < g.Chart(0).LineCount(); ++i)
+        EXPECT_EQ(g.Chart(0).LineName(i), c.stems[static_cast<std::size_t>(i)]);
+  }
 }
 
 TEST(PlotReaderRuns, AdditionalTzCurvesComeBeforeTheTzCurves) {
@@ -737,7 +809,7 @@ TEST(PlotReaderRules, UpliftAndTheOlderLayoutDeriveFactoredValues) {
     EXPECT_EQ(g[kFSpltTotal].Data(0, 0).x, c.fs_total);
     EXPECT_EQ(g[kFSpltTip].Data(0, 0).y, 5);
     EXPECT_EQ(g[kFSpltTip].XCaption, c.tip_caption);
-    EXPECT_EQ(g[kPltCombineD].LineName(1), c.combined_tip);
+    EXPECT_EQ(g[kPltCombineD].LineName(1), c.combined_tip + std::string(" (Dia=0 ft)"));
   }
 }
 
@@ -752,10 +824,11 @@ TEST(PlotReaderRules, DesignChartIsReadOnlyBelowTheSettlementCount) {
       {1, 0, 1, "36", "Design Chart (0.5-in movement)", "Dia=3 ft", 100, 40},
       {2, 0, 1, "36", "Design Chart (0.5-m movement)", "Dia=36 m", 200000, 480},
       {1, 1, 1, "36", "", "", 0, 0},  // n >= ntry: nothing read
-      // Diameters entered in m come back through ft and in: shown as entered.
+      // Diameters entered in m come back through ft and in: shown to the three decimals
+      // of the report.
       {2, 0, 1, "0.8999891", "Design Chart (0.5-m movement)", "Dia=0.9 m", 200000, 480},
-      {2, 0, 1, "1.152386", "Design Chart (0.5-m movement)", "Dia=1.1524 m", 200000, 480},
-      {2, 0, 1, "0.123456", "Design Chart (0.5-m movement)", "Dia=0.123456 m", 200000, 480},
+      {2, 0, 1, "1.152386", "Design Chart (0.5-m movement)", "Dia=1.152 m", 200000, 480},
+      {2, 0, 1, "0.123456", "Design Chart (0.5-m movement)", "Dia=0.123 m", 200000, 480},
       {1, 0, 1, "41.99999", "Design Chart (0.5-in movement)", "Dia=3.5 ft", 100, 40},
   };
   for (const Case& c : cases) {

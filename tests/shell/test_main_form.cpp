@@ -66,8 +66,8 @@ class MainFormTest : public QObject {
   void caption_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("project") << "/work/example.kv8d" << "KORVA 2017.8.1 - Example.kv8d";
-    QTest::newRow("dialog extension") << "/work/example.kv8" << "KORVA 2017.8.1 - Example";
+    QTest::newRow("project") << "/work/example.kv8d" << "KORVA 2017.8.1 - example.kv8d";
+    QTest::newRow("dialog extension") << "/work/example.kv8" << "KORVA 2017.8.1 - example";
     QTest::newRow("new") << "NewKorva.kv8d" << "KORVA 2017.8.1 - NewKorva.kv8d";
     QTest::newRow("one letter") << "/w/a" << "KORVA 2017.8.1 - a";
     QTest::newRow("upper already") << "/w/Pier 3.kvd" << "KORVA 2017.8.1 - Pier 3.kvd";
@@ -117,7 +117,7 @@ class MainFormTest : public QObject {
     answerWith(f, QMessageBox::Yes, dir.filePath("pier.kv8d"));
     QVERIFY(f.FileSave());
     QVERIFY(QFile::exists(dir.filePath("pier.kv8d")));
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Pier.kv8d"));
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - pier.kv8d"));
   }
 
   void runKeepsExactlyTheResultFiles() {
@@ -197,7 +197,7 @@ class MainFormTest : public QObject {
     f.CompRunClick();
     QVERIFY(f.ShowOutput());
     QCOMPARE(combined.UserCaption, std::string());
-    QCOMPARE(combined.LineName(0), std::string("  Skin Friction"));
+    QCOMPARE(combined.LineName(0), std::string("  Skin Friction (Dia=3 ft)"));
     QCOMPARE(combined.WidthLine, 4);
     combined.UserCaption = "Pier 4";
     f.FileNew();
@@ -519,7 +519,7 @@ class MainFormTest : public QObject {
     TMainForm f;
     answerWith(f, QMessageBox::No);
     f.StartUp("example");
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Example.kv8d"));
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - example.kv8d"));
     QCOMPARE(f.PrevFile()[0], QFileInfo(dir.filePath("example.kv8d")).absoluteFilePath());
   }
 
