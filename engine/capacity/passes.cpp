@@ -229,6 +229,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       }
 
       // Side resistance of the step.
+      const double QS_above = QS;  // down to the step above
       double FS = 0;
       DepthStep step;
       step.z = z;
@@ -285,8 +286,10 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         QS += PERIM * FS;
       }
       if (K == kWeakRock && !t.weak_rock_met) {
+        // The side resistance above the socket: the socket's own side (pi Ds Ls f over its
+        // whole length) counts this first step of weak rock.
         t.weak_rock_met = true;
-        t.QsW = QS;
+        t.QsW = QS_above;
       }
 
       // Base resistance of a base at z.

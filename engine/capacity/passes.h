@@ -83,7 +83,7 @@ struct DepthTables {
   int NZONE = 0;              // after the loop (rock steps change it)
   double AB = 0;              // after the loop (rock steps change it)
   std::vector<LayerSteps> layers;
-  double QsW = 0;             // QS reached at the first weak-rock step
+  double QsW = 0;             // QS above the first weak-rock step (the side above the socket)
   bool weak_rock_met = false;
   double last_rock_qu = -1;   // min(rock, concrete strength) at the last rock step, lb/ft2
   std::vector<double> QBU;    // unit base resistance of granular layers, per layer

@@ -425,11 +425,8 @@ def p09(C):
     g = C.passes[0]
     rows, info = weak_socket(C.an, g, g.design["length"], g.design["qs"], 0.0)
     cj = jpass(C)["load_settlement"]["curves"][0]["rows"]
-    C.key("point 8 head load, the socket side without QsW", C.u["settlement_load"], cj[7]["head_load"],
-          C.curves[0][1][7][0], rows[7][0],
-          "KNOWN DISCREPANCY, for the lead to decide: KORVA's QsW, meant as the side of the soil above "
-          f"the socket, holds the side down to the first weak-rock step ({C.load(g.qsw):.1f} tons here, "
-          "with no soil above), and the socket side π Ds Ls f counts that foot again")
+    C.key("point 8 head load, no side above the socket (QsW = 0)", C.u["settlement_load"], cj[7]["head_load"],
+          C.curves[0][1][7][0], rows[7][0])
 
 
 def weak_exact(C, z):

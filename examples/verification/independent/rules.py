@@ -544,10 +544,10 @@ class RuleAnalysis:
                         fs = coef * fbase / 2000
                     if tranlm > 0.0001:
                         fs = min(fs, tranlm)
+                    if il.kind == WEAK_ROCK and qsw is None:
+                        qsw = QS  # the side above the socket, before its first step
                     QSL += il.phis * perim * fs
                     QS += perim * fs
-                    if il.kind == WEAK_ROCK and qsw is None:
-                        qsw = QS
                 s.coef, s.fs, s.perim, s.QS, s.QSL = coef, fs, perim, QS, QSL
                 # base resistance
                 if il.kind in (CLAY, SHALE):
