@@ -253,13 +253,14 @@ SocketCurve ROCK_SOCKET(const SocketInput& in) {
   const int tip = in.tip;
   const ProfileLayer& tip_layer = layers[static_cast<std::size_t>(tip)];
 
-  // Rock statistics over the rock layers down to the tip, weighted by their length in the
-  // shaft (the tip layer from its top to the tip).
+  // Rock statistics over the rock and intermediate-geomaterial layers (types 4 to 7) down to
+  // the tip, weighted by their length in the shaft (the tip layer from its top to the tip).
+  // Gravelly sand and gravel (types 8 and 9) are soil: they have no RQD or rock modulus.
   int n_r = 0;
   double sum_rqd = 0, sum_el = 0;
   for (int i = 0; i <= tip; ++i) {
     const ProfileLayer& layer = layers[static_cast<std::size_t>(i)];
-    if (!(layer.v.SOIL > 3)) continue;
+    if (!(layer.v.SOIL >= 4 && layer.v.SOIL <= 7)) continue;
     ++n_r;
     const double t = (i == tip ? in.L : layer.XBOT) - layer.XTOP;
     sum_rqd += t * ((layer.v.RQD[0] + layer.v.RQD[1]) / 2);
@@ -431,10 +432,11 @@ SocketCurve WEAK_ROCK_SOCKET(const SocketInput& in, WeakRockSums& sums) {
   const auto& layers = in.profile->layers;
   const ProfileLayer& J = layers[static_cast<std::size_t>(in.tip)];
 
-  // Socket top: the top of the first layer with a type code above 5.
+  // Socket top: the top of the first layer of weak or strong rock (types 6 and 7; gravelly
+  // sand and gravel are soil).
   double z1 = 0;
   for (const ProfileLayer& layer : layers)
-    if (layer.v.SOIL > 5) {
+    if (layer.v.SOIL == 6 || layer.v.SOIL == 7) {
       z1 = layer.XTOP;
       break;
     }

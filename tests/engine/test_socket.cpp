@@ -275,6 +275,24 @@ TEST(RockSocket, WalkReusesTheLastRatioForOtherSoils) {
   }
 }
 
+// Gravelly sand and gravel above the rock are soil: the socket and its rock statistics start
+// at the rock's top, as with sand there (counting the gravel as rock would more than double
+// the socket length and halve the mean RQD). Only the walk up through the soil differs a
+// little (it reuses the last side ratio for soils other than sand and clay).
+TEST(RockSocket, GravelAboveTheRockIsNotPartOfTheSocket) {
+  auto head_loads = [](int above) {
+    Shaft s = rock_under_clay();
+    s.profile.layers[0] = make_layer(above, 0, 10);
+    const SocketCurve c = ROCK_SOCKET(s.input());
+    return std::vector<double>{c.rows[0][0], c.rows[5][0], c.rows[10][0]};
+  };
+  const std::vector<double> sand = head_loads(kSand);
+  for (const int soil : {kGravellySand, kGravel}) {
+    const std::vector<double> gravel = head_loads(soil);
+    for (std::size_t i = 0; i < sand.size(); ++i) EXPECT_NEAR(gravel[i], sand[i], 0.002 * sand[i]) << i;
+  }
+}
+
 // Directly above the rock a layer that is neither sand nor clay finds no ratio yet: it
 // takes 0, so the walk carries the socket load Ps = 23.142857 tons unchanged.
 TEST(RockSocket, WalkStartsWithRatioZero) {

@@ -53,7 +53,7 @@ def rock_socket(an, g, L, qs_at, QS, QB):
     tip = inp.layers[tipi]
     nr, rqd_sum, el_sum = 0, 0.0, 0.0
     for il in inp.layers[:tipi + 1]:
-        if il.kind > 3:
+        if 4 <= il.kind <= 7:  # rock and intermediate geomaterials; gravel is soil
             nr += 1
             t = (min(L, il.bottom) - il.top)
             rqd_sum += t * sum(inp.get(il, "RQD")) / 2
@@ -167,7 +167,7 @@ def weak_socket(an, g, L, QS, QsW):
     inp = an.inp
     tipi = next(i for i, il in enumerate(inp.layers) if il.bottom > L) if L < inp.layers[-1].bottom else len(inp.layers) - 1
     il = inp.layers[tipi]
-    z1 = next((x.top for x in inp.layers if x.kind > 5), 0.0)
+    z1 = next((x.top for x in inp.layers if x.kind in (6, 7)), 0.0)
     Ls = L - z1
     H = il.bottom - il.top
     zrel = L - il.top
