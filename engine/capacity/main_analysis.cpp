@@ -10,12 +10,7 @@ namespace korva {
 namespace {
 
 void report_input_error(Run& run, const std::string& text) {
-  const std::string block = std::string("\n\n     ") + msg::kErrorBanner + "\n     " +
-                            msg::kProjectCannotBeAnalysed + "\n     " + text + "\n     " +
-                            msg::kAnalysisStopped + "\n";
-  run.out.put(kMessages, block);
-  run.out.put(kReport, block);
-  run.out.put(kConsole, block);
+  write_refusal(run.out, text);
   run.status = kStatusBadInput;
 }
 
