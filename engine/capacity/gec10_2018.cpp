@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-
+#include "frame/fortran_format.h"
 #include "frame/message_texts.h"
 
 namespace korva::gec10 {
@@ -199,12 +198,10 @@ SideAt side_at(const SoilProfile& profile, const std::vector<StressPoint>& point
 
 namespace {
 
-std::string number(double v, const char* format) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  for (char* c = buf; *c; ++c)
-    if (*c == ',') *c = '.';  // whatever the C library's locale says
-  return buf;
+// A number with `d` decimals, without leading blanks (the engine's own formatter: "." always).
+std::string number(double v, int d) {
+  std::string s = fmt::F(24, d, v);
+  return s.substr(std::min(s.find_first_not_of(' '), s.size()));
 }
 
 }  // namespace
@@ -220,16 +217,19 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
   const std::string len_unit = si ? " M" : " FT";
   const std::string stress_unit = si ? " KN/SQ M" : " LB/SQ FT";
 
-  if (!profile.layers.empty() && !(in.SCOUR < profile.layers.back().XBOT))
-    return msg::kScourDepthOf + number(in.SCOUR / ft, "%.2f") + len_unit + msg::kScourBelowProfile;
+  if (!profile.layers.empty()) {
+    const std::string scour = limits::ScourProblem(in.SCOUR, profile.layers.back().XBOT, si);
+    if (!scour.empty()) return scour;
+  }
   const double sigv_scour = in.SCOUR > 0 ? EFFSTRESS(points, profile, in.SCOUR) : 0.0;
 
   for (std::size_t I = 0; I < profile.layers.size(); ++I) {
     const ProfileLayer& L = profile.layers[I];
     const std::string layer = msg::kLayerPrefix + std::to_string(I + 1);
-    if (L.KSOIL == kSand && !(L.v.BLOWS[0] > 0 && L.v.BLOWS[1] > 0)) return layer + msg::kGecSandNeedsBlows;
+    const std::string missing = limits::Gec10LayerProblem(static_cast<int>(I + 1), L.KSOIL, L.v.BLOWS[0],
+                                                          L.v.BLOWS[1], L.v.CU[0], L.v.CU[1]);
+    if (!missing.empty()) return missing;
     if (L.KSOIL != kClay) continue;
-    if (!(L.v.CU[0] > 0 && L.v.CU[1] > 0)) return layer + msg::kGecClayNeedsStrength;
     double alpha_max = 0, strength_max = 0;
     const StepRange range = step_range(L, in.TOPLEN);
     for (int k = 1; k <= range.count; ++k) {
@@ -238,17 +238,17 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
       const double zmid = slice.middle;
       const SideAt s = side_at(profile, points, in.layers[I], I, zmid, sigv_scour);
       if (!s.clay.conversion.valid) {
-        return layer + msg::kGecAt + number(zmid / ft, "%.2f") + len_unit + msg::kGecConversion1 +
+        return layer + msg::kGecAt + number(zmid / ft, 2) + len_unit + msg::kGecConversion1 +
                std::string(settings::StrengthTestName(L.v.STRENGTH_TEST)) + msg::kGecConversion2 +
-               number(s.clay.su / psf, "%.1f") + stress_unit + msg::kGecConversion3 +
-               number(s.clay.sigv / psf, "%.1f") + stress_unit + msg::kGecConversion4;
+               number(s.clay.su / psf, 1) + stress_unit + msg::kGecConversion3 +
+               number(s.clay.sigv / psf, 1) + stress_unit + msg::kGecConversion4;
       }
       alpha_max = std::max(alpha_max, s.clay.alpha);
       strength_max = std::max(strength_max, s.clay.conversion.su_ciuc / kPa);
     }
-    if (warnings && alpha_max > 1) warnings->push_back(layer + msg::kGecAlphaAbove1 + number(alpha_max, " %.3f"));
+    if (warnings && alpha_max > 1) warnings->push_back(layer + msg::kGecAlphaAbove1 + " " + number(alpha_max, 3));
     if (warnings && strength_max > 2.5)
-      warnings->push_back(layer + msg::kGecStrengthAboveRange + number(strength_max, " %.3f"));
+      warnings->push_back(layer + msg::kGecStrengthAboveRange + " " + number(strength_max, 3));
   }
   return {};
 }
