@@ -488,6 +488,17 @@ double base_resistance(const CapacityState& st, const PassGeometry& g, const Dep
   return average_base(t.QB, t.ROCKSTEP, L, t.NZONE, g.DSTEM);
 }
 
+std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, int L, std::size_t layers) {
+  std::vector<double> side(layers, 0.0);
+  double before = 0;
+  for (const DepthStep& s : t.steps) {
+    if (std::lround(s.z + g.BEX) > L) break;
+    if (s.layer >= 0 && static_cast<std::size_t>(s.layer) < layers) side[static_cast<std::size_t>(s.layer)] += s.QS - before;
+    before = s.QS;
+  }
+  return side;
+}
+
 bool is_design_row(const CapacityState& st, const TableRow& row, int L) {
   if (st.in.METHOD != 1) return !(L < st.target_length);
   if (st.in.gec10() && st.in.NLRFD == 1) return row.LRFD_QU >= st.in.P_DGH;

@@ -118,6 +118,10 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
 // row's business.
 double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L);
 
+// Side resistance (tons) that each layer of the profile (by index; `layers` entries) adds to the
+// row of length L: the increments of the depth steps the row sees.
+std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, int L, std::size_t layers);
+
 // Whether a row is the design length: with a design load, the first row whose allowable load
 // QDN exceeds it, or, under the GEC-10 2018 set with LRFD, the first whose factored
 // resistance LRFD QU reaches the (factored) design load; with a design depth, the first row

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "capacity/analysis.h"
+#include "capacity/comparison.h"
+#include "capacity/json_results.h"
 #include "frame/input_reader.h"
 #include "frame/run_status.h"
 
@@ -218,6 +222,92 @@ TEST(Gec10Run, OtherTypesKeepTheir1999MethodsBelowTheScourDepth) {
     EXPECT_EQ(g.method, DepthStep::kBeta);
   }
   EXPECT_EQ(pg.t.steps[35].method, DepthStep::kBetaGec10);
+}
+
+ProjectInput input_of(const std::string& project, ProjectInput* raw = nullptr) {
+  std::vector<std::string> lines;
+  std::istringstream in(project);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  Streams out;
+  out[kConsole].close();
+  ListReader reader(lines);
+  const ProjectInput r = read_project(reader, out);
+  if (raw) *raw = r;
+  return to_internal_units(r);
+}
+
+TEST(Gec10Run, ComparisonOfMethodSetsAtTheDesignLength) {
+  const std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+  ProjectInput raw;
+  const ProjectInput p = input_of(project, &raw);
+  ASSERT_TRUE(p.COMPARE);
+  const OtherSetRun other = run_other_set(p);
+  ASSERT_EQ(other.refused, "");
+  EXPECT_EQ(other.set, settings::MethodSet::kFhwa1999);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "korva-comparison-test.kv8o";
+  Collect own;
+  {
+    Streams out;
+    out[kConsole].close();
+    ASSERT_TRUE(out[kReport].open(file.string()));
+    MethodComparison cmp(out, raw, other);
+    ListenerFanOut both({&own, &cmp});
+    ASSERT_EQ(run_capacity(p, out, both), kStatusOk);
+    ASSERT_EQ(cmp.shafts().size(), 1u);
+    const ComparedShaft& c = cmp.shafts()[0];
+    EXPECT_EQ(c.LENGTH, 50);
+    // The project's own set: its row at the design length; per layer as the hand calculation.
+    const TableRow& row = row_at(own.passes.at(0), 50);
+    const SetValues& g = c.sets[1];
+    EXPECT_DOUBLE_EQ(g.QS, row.QS);
+    EXPECT_DOUBLE_EQ(g.factored, row.LRFD_QU);
+    const Hand h = hand_side(50);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(g.side[k], h.side[k], 1e-6 * h.side[k]);
+    // The other set: what the project gives under the 1999 methods alone (which know no scour).
+    std::string plain = project;
+    plain.erase(plain.find("[KORVA SETTINGS]"));
+    const Analysis a1999 = analyse(plain);
+    const TableRow& r1999 = row_at(a1999.c.passes.at(0), 50);
+    const SetValues& f = c.sets[0];
+    EXPECT_DOUBLE_EQ(f.QS, r1999.QS);
+    EXPECT_DOUBLE_EQ(f.QB, r1999.QB);
+    EXPECT_DOUBLE_EQ(f.factored, r1999.LRFD_QU);
+    const std::vector<double> side1999 = side_by_layer(a1999.c.passes[0].t, a1999.c.passes[0].g, 50, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.side[k], side1999[k]);
+    // Unit side resistance of both sets depth by depth, none above the scour depth in 2018.
+    ASSERT_EQ(c.unit_side.size(), 50u);
+    EXPECT_EQ(c.unit_side[2][2], 0.0);
+    EXPECT_GT(c.unit_side[2][1], 0.0);
+    const std::string json = cmp.json();
+    EXPECT_NE(json.find("\"other_method_set\": \"FHWA 1999\""), std::string::npos) << json;
+  }
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  const std::size_t at = text.find("COMPARISON OF METHOD SETS");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find("SIDE RESISTANCE QS", at), std::string::npos);
+  EXPECT_NE(text.find("FACTORED TOTAL LRFD QU", at), std::string::npos);
+  EXPECT_NE(text.find("UNIT SIDE RESISTANCE BY DEPTH", at), std::string::npos);
+
+  EXPECT_FALSE(difference(0, 5).defined);  // no percent of nothing
+  EXPECT_TRUE(difference(0, 0).defined);
+  EXPECT_DOUBLE_EQ(difference(200, 150).percent, -25);
+}
+
+TEST(Gec10Run, ComparisonNamesWhatTheOtherSetCannotAnalyse) {
+  // A 1999 project whose sand has no blow counts: the 2018 set refuses it, the run goes on.
+  std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 36 0 0");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 36 0 0");
+  project.replace(project.find("method_set = GEC-10 2018\n"), 25, "compare_method_sets = 1\n");
+  const ProjectInput p = input_of(project);
+  EXPECT_FALSE(p.gec10());
+  const OtherSetRun other = run_other_set(p);
+  EXPECT_EQ(other.set, settings::MethodSet::kGec10_2018);
+  EXPECT_NE(other.refused.find("LAYER 3: THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT"), std::string::npos)
+      << other.refused;
 }
 
 }  // namespace
