@@ -842,6 +842,7 @@ void TDlgSoils::BuildPage(Page page, const std::vector<RowSpec>& rows, const std
 
   if (page == kPageSand) AddSandNotes(layout);
   for (const char* note : notes) layout->addWidget(new QLabel(note));
+  AddGec10Inputs(page, layout);
   layout->addStretch();
 
   auto* buttons = new QHBoxLayout;
@@ -883,6 +884,52 @@ void TDlgSoils::AddSandNotes(QVBoxLayout* layout) {
   frictionNote_ = new QLabel("(***)  Program will ignore friction angle value if blow counts value is defined");
   interfaceNote_ = new QLabel("(***)  Program will assume interface angle equal to the friction angle.");
   for (QLabel* l : {betaNote_, exponentNote_, frictionNote_, interfaceNote_}) layout->addWidget(l);
+}
+
+void TDlgSoils::AddGec10Inputs(Page page, QVBoxLayout* layout) {
+  if (page != kPageSand && page != kPageClay && page != kPageRock) return;
+  auto* group = new QGroupBox("GEC-10 2018 / AASHTO LRFD Method Set (one value for the layer)");
+  auto* grid = new QGridLayout(group);
+  auto field = [&](const char* caption, double lo, double hi, const char* hint) {
+    auto* f = new TDataEdit;
+    f->SetCaption(caption);
+    f->SetMinVal(lo);
+    f->SetMaxVal(hi);
+    f->setToolTip(hint);
+    f->information = [this](const QString& text) { Inform(text); };
+    grid->addWidget(f->EditLabel(), 0, 0);
+    grid->addWidget(f, 0, 1);
+    return f;
+  };
+  if (page == kPageSand) {
+    gecSandM_ = field("Preconsolidation Stress Exponent, m", settings::kSandMMin, settings::kSandMMax,
+                      "0.6 for clean quartzitic sand, 0.8 for silty sand to sandy silt");
+    auto* note = new QLabel("m: 0.6 clean quartzitic sand (default), 0.8 silty sand to sandy silt.");
+    note->setWordWrap(true);
+    grid->addWidget(note, 1, 0, 1, 2);
+    gecBlowNote_ = new QLabel("The GEC-10 2018 beta method needs the blow counts at the top and the bottom of the layer.");
+    gecBlowNote_->setWordWrap(true);
+    grid->addWidget(gecBlowNote_, 2, 0, 1, 2);
+  } else if (page == kPageClay) {
+    gecTestLabel_ = new QLabel("Cohesion from the Test");
+    gecTest_ = new QComboBox;
+    gecTest_->addItems({"UU (unconsolidated undrained triaxial)", "UC (unconfined compression)",
+                        "CIUC (consolidated isotropic undrained triaxial)"});
+    grid->addWidget(gecTestLabel_, 0, 0);
+    grid->addWidget(gecTest_, 0, 1);
+    auto* note = new QLabel("UU and UC strengths are converted to a CIUC strength at the effective stress of each "
+                            "depth; the clay needs its cohesion at the top and the bottom.");
+    note->setWordWrap(true);
+    grid->addWidget(note, 1, 0, 1, 2);
+  } else {
+    gecRockC_ = field("Side Resistance Coefficient, C", settings::kRockCMin, settings::kRockCMax,
+                      "1.0 for a normal socket; 1.9 for a roughened socket, with load tests only");
+    auto* note = new QLabel("C: 1.0 normal socket (default); 1.9 roughened socket, with load tests only.");
+    note->setWordWrap(true);
+    grid->addWidget(note, 1, 0, 1, 2);
+  }
+  grid->setColumnStretch(0, 1);
+  layout->addWidget(group);
 }
 
 int TDlgSoils::SelectedMethod() const { return methods_->checkedId(); }
@@ -981,6 +1028,27 @@ void TDlgSoils::LoadFromModel() {
     if (m >= kMethodKo && m <= kMethodChenKulhawy) methods_->button(m)->setChecked(true);
     ApplyMethodRules();
   }
+  // The GEC-10 2018 inputs (defaults where the table has none).
+  const bool gec10 = host_.project && host_.project->data.MethodSet == settings::MethodSet::kGec10_2018;
+  if (page == kPageSand) {
+    gecSandM_->SetNumber(table && table->ColCount() > project::kSandGecM
+                             ? CellNumber(table, project::kSandGecM, project::kParamRowTop)
+                             : settings::kDefaultSandM);
+    gecBlowNote_->setVisible(gec10);
+  } else if (page == kPageClay) {
+    const int t = table && table->ColCount() > project::kClayStrengthTest
+                      ? static_cast<int>(CellNumber(table, project::kClayStrengthTest, project::kParamRowTop))
+                      : 1;
+    gecTest_->setCurrentIndex(t >= 1 && t <= 3 ? t - 1 : 0);
+    // Shale keeps the method of Reese and Aurora under either set.
+    const bool clay = LayerType == project::kSoilClay;
+    gecTest_->setEnabled(clay);
+    gecTestLabel_->setEnabled(clay);
+  } else if (page == kPageRock) {
+    gecRockC_->SetNumber(table && table->ColCount() > project::kRockGecC
+                             ? CellNumber(table, project::kRockGecC, project::kParamRowTop)
+                             : settings::kDefaultRockC);
+  }
   setWindowTitle(QString("Data for Layer %1").arg(LayerNumber));
 }
 
@@ -993,6 +1061,8 @@ bool TDlgSoils::StoreToModel() {
   for (FieldRow& row : pd.rows)
     for (TDataEdit* f : {row.top, row.bottom})
       if (f && !f->CloseQuery()) return false;
+  TDataEdit* gecField = page == kPageSand ? gecSandM_ : page == kPageRock ? gecRockC_ : nullptr;
+  if (gecField && !gecField->CloseQuery()) return false;
 
   int method = 0;
   if (page == kPageSand) {
@@ -1028,6 +1098,16 @@ bool TDlgSoils::StoreToModel() {
       SetCellNumber(table, project::kWeakRockInterfaceCondition, project::kParamRowBottom,
                     conditionBottom_->currentIndex() + 1);
     }
+    // The GEC-10 2018 inputs: one value for the layer, in both rows.
+    auto both = [&](int col, double v) {
+      if (table->ColCount() <= col) return;
+      SetCellNumber(table, col, project::kParamRowTop, v);
+      SetCellNumber(table, col, project::kParamRowBottom, v);
+    };
+    double v = 0;
+    if (page == kPageSand && gecSandM_->TryNumber(v)) both(project::kSandGecM, v);
+    if (page == kPageRock && gecRockC_->TryNumber(v)) both(project::kRockGecC, v);
+    if (page == kPageClay && LayerType == project::kSoilClay) both(project::kClayStrengthTest, gecTest_->currentIndex() + 1);
   }
   if (host_.setChanged) host_.setChanged();
   return true;
