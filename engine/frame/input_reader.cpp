@@ -88,7 +88,8 @@ void read_settings(const ListReader& in, ProjectInput& p) {
   p.METHOD_SET = s.method_set;
   p.SCOUR = s.scour_depth;
   p.COMPARE = s.compare_method_sets;
-  for (const auto& [n, L] : s.layers) {
+  for (const auto& [number, L] : s.layers) {
+    const int n = number;  // a structured binding is not captured by every compiler
     auto problem = [&](const char* name, const std::string& why) {
       refuse(msg::kSettingsGives + std::string("LAYER.") + std::to_string(n) + "." + upper(name) +
              msg::kSettingsForLayer + std::to_string(n) + why);

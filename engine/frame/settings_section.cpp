@@ -35,11 +35,12 @@ bool layer_key(std::string_view key, int& n, std::string_view& name) {
   if (key.substr(0, prefix.size()) != prefix) return false;
   std::string_view rest = key.substr(prefix.size());
   const std::size_t dot = rest.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot > 4) return false;
+  if (dot == std::string_view::npos || dot == 0) return false;
   int v = 0;
   for (char c : rest.substr(0, dot)) {
     if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
+    // A number beyond any layer stays beyond (and never overflows).
+    v = std::min(v * 10 + (c - '0'), kMaxLayerNumber + 1);
   }
   n = v;
   name = rest.substr(dot + 1);

@@ -93,6 +93,7 @@ TEST(SettingsSection, HostileTextIsReportedByLineAndNeverTaken) {
       {section({"version = 1", "layer.1.sand_m = 7"}), "7 is outside 0.2 to 1.2"},
       {section({"version = 1", "layer.1.rock_c = 0"}), "0 is outside 0.1 to 3"},
       {section({"version = 1", "layer.0.sand_m = 0.8"}), "there is no layer 0"},
+      {section({"version = 1", "layer.123456789012.rock_c = 1"}), "there is no layer 1000"},
       {section({"version = 1", "layer.2.strength_test = vane"}), "none of UU, UC and CIUC"},
       {section({"version = 1", "method_set = GEC-10 2019"}), "neither \"FHWA 1999\" nor \"GEC-10 2018\""},
       {section({"version = 1", "compare_method_sets = yes"}), "neither 0 nor 1"},
