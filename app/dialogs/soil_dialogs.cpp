@@ -773,8 +773,7 @@ TDlgSoils::TDlgSoils(DialogHost& host, QWidget* owner) : TDataDialog(host, owner
             {});
 
   ApplyMethodRules();
-  const QSize hint = sizeHint();
-  setFixedSize(std::max(508, hint.width()), std::max(590, hint.height()));
+  FitSize();
 }
 
 TDlgSoils::~TDlgSoils() = default;
@@ -902,31 +901,23 @@ void TDlgSoils::AddGec10Inputs(Page page, QVBoxLayout* layout) {
     return f;
   };
   if (page == kPageSand) {
-    gecSandM_ = field("Preconsolidation Stress Exponent, m", settings::kSandMMin, settings::kSandMMax,
-                      "0.6 for clean quartzitic sand, 0.8 for silty sand to sandy silt");
-    auto* note = new QLabel("m: 0.6 clean quartzitic sand (default), 0.8 silty sand to sandy silt.");
-    note->setWordWrap(true);
-    grid->addWidget(note, 1, 0, 1, 2);
-    gecBlowNote_ = new QLabel("The GEC-10 2018 beta method needs the blow counts at the top and the bottom of the layer.");
-    gecBlowNote_->setWordWrap(true);
-    grid->addWidget(gecBlowNote_, 2, 0, 1, 2);
+    gecSandM_ = field("Exponent m (0.6 clean sand, 0.8 silty sand)", settings::kSandMMin, settings::kSandMMax,
+                      "Preconsolidation stress exponent m: 0.6 for clean quartzitic sand (the default), 0.8 for "
+                      "silty sand to sandy silt");
+    gecBlowNote_ = new QLabel("The beta method needs the blow counts at the top and bottom.");
+    grid->addWidget(gecBlowNote_, 1, 0, 1, 2);
   } else if (page == kPageClay) {
     gecTestLabel_ = new QLabel("Cohesion from the Test");
     gecTest_ = new QComboBox;
-    gecTest_->addItems({"UU (unconsolidated undrained triaxial)", "UC (unconfined compression)",
-                        "CIUC (consolidated isotropic undrained triaxial)"});
+    gecTest_->addItems({"UU (unconsolidated undrained)", "UC (unconfined compression)",
+                        "CIUC (isotropically consolidated)"});
     grid->addWidget(gecTestLabel_, 0, 0);
     grid->addWidget(gecTest_, 0, 1);
-    auto* note = new QLabel("UU and UC strengths are converted to a CIUC strength at the effective stress of each "
-                            "depth; the clay needs its cohesion at the top and the bottom.");
-    note->setWordWrap(true);
-    grid->addWidget(note, 1, 0, 1, 2);
+    grid->addWidget(new QLabel("UU and UC are converted to CIUC at each depth's effective stress."), 1, 0, 1, 2);
   } else {
     gecRockC_ = field("Side Resistance Coefficient, C", settings::kRockCMin, settings::kRockCMax,
                       "1.0 for a normal socket; 1.9 for a roughened socket, with load tests only");
-    auto* note = new QLabel("C: 1.0 normal socket (default); 1.9 roughened socket, with load tests only.");
-    note->setWordWrap(true);
-    grid->addWidget(note, 1, 0, 1, 2);
+    grid->addWidget(new QLabel("C: 1.0 normal socket (default); 1.9 roughened, load tests only."), 1, 0, 1, 2);
   }
   grid->setColumnStretch(0, 1);
   layout->addWidget(group);
@@ -1120,9 +1111,23 @@ void TDlgSoils::CopyTopToBottom() {
   if (CurrentPage() == kPageWeakRock) conditionBottom_->setCurrentIndex(conditionTop_->currentIndex());
 }
 
+void TDlgSoils::FitSize() {
+  // The tallest page fits with its fonts and styles applied. The size hint of the laid-out
+  // dialog falls about a line short of what the two-line column headings take once shown,
+  // so the fixed height keeps that much room beyond it.
+  ensurePolished();
+  for (QWidget* w : findChildren<QWidget*>()) w->ensurePolished();
+  layout()->invalidate();
+  layout()->activate();
+  const QSize hint = sizeHint();
+  const int line = fontMetrics().lineSpacing();
+  setFixedSize(std::max(508, hint.width()), std::max(590, hint.height() + 2 * line));
+}
+
 void TDlgSoils::Exec() {
   // The dialog is loaded once: while it is modal nothing else can change the layer.
   LoadFromModel();
+  FitSize();
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);

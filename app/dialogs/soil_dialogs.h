@@ -239,6 +239,7 @@ class TDlgSoils : public TDataDialog {
   void AddSandMethods(QVBoxLayout* layout);
   void AddSandNotes(QVBoxLayout* layout);
   void AddGec10Inputs(Page page, QVBoxLayout* layout);
+  void FitSize();
   void ApplyMethodRules();
   void CopyTopToBottom();
   void Inform(const QString& text);

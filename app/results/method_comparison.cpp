@@ -24,8 +24,9 @@ TfrmMethodComparison::TfrmMethodComparison(QWidget* parent) : QWidget(parent) {
   table_->setColumnCount(4);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  graph_ = new QPushButton(QStringLiteral("&Graph of Unit Side Resistance"), this);
+  graph_ = new QPushButton(QStringLiteral("Graph of &Unit Side Resistance"), this);
   connect(graph_, &QPushButton::clicked, this, [this] {
     if (openGraph) openGraph();
   });
@@ -71,7 +72,6 @@ void TfrmMethodComparison::SetComparison(const report::TComparison& c, bool si) 
       ++r;
     }
   }
-  table_->resizeColumnsToContents();
   graph_->setEnabled(!c.UnitSide.empty());
 }
 

@@ -701,7 +701,9 @@ void TMainForm::ShowMethodComparison() {
   if (!window) {
     window = new results::TfrmMethodComparison;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    mdi_->addSubWindow(window)->show();
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->resize(std::min(860, mdi_->width()), std::min(620, mdi_->height()));
+    sub->show();
   }
   window->SetComparison(r.Comparison, r.SI);
   mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
