@@ -142,6 +142,18 @@ TEST(Gec10Run, LayeredShaftAgainstHandCalculation) {
   EXPECT_EQ(row_at(p, 4).QS, 0.0);
 }
 
+TEST(Gec10Run, UpliftKeepsThe1999ReductionOfSideResistance) {
+  // Uplift with a reduction factor of 0.7: every layer's side resistance is 0.7 of the
+  // compression one (the 1999 uplift rule on the 2018 unit side resistance).
+  std::string up = layered("2 2 0.7 5 1 1 0 0 0 0 0", 50);
+  const Analysis a = analyse(up);
+  ASSERT_EQ(a.status, kStatusOk);
+  const Hand h = hand_side(50);
+  const std::map<int, double> side = side_by_layer(a.c.passes.at(0), 50);
+  for (int layer = 0; layer < 3; ++layer)
+    EXPECT_NEAR(side.at(layer), 0.7 * h.side[layer], 1e-6 * h.side[layer]) << "layer " << layer + 1;
+}
+
 TEST(Gec10Run, FactoredDesignLoadSetsTheDesignLength) {
   const Hand h50 = hand_side(50), h49 = hand_side(49);
   const double base = 18 * 3.142 / 4 * 25;
