@@ -176,6 +176,17 @@ TDlgOptions::TDlgOptions(DialogHost& host, EditorSetting editor, QWidget* parent
   connect(printTZ_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
   connect(editDepths_, &QPushButton::clicked, this, [this] { EditTZDepths(project().tables.TblTZDepth, this); });
 
+  auto* sets = new QGroupBox(QStringLiteral("Method Sets"), this);
+  compare_ = new QCheckBox(QStringLiteral("&Compare method sets (FHWA 1999 and GEC-10 2018)"), sets);
+  compare_->setToolTip(QStringLiteral("The run also analyses the project with the other method set and appends "
+                                      "the comparison to the report"));
+  auto* setsLayout = new QVBoxLayout(sets);
+  setsLayout->addWidget(compare_);
+  // A setting of the project file: changing it is a change of the project.
+  connect(compare_, &QCheckBox::clicked, this, [this] {
+    if (host_.setChanged) host_.setChanged();
+  });
+
   close_ = new QPushButton(QStringLiteral("Close"), this);
   connect(close_, &QPushButton::clicked, this, [this] { CloseWindow(); });
 
@@ -185,6 +196,7 @@ TDlgOptions::TDlgOptions(DialogHost& host, EditorSetting editor, QWidget* parent
   layout->addWidget(plot);
   layout->addWidget(editorGroup);
   layout->addWidget(tz);
+  layout->addWidget(sets);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(close_);
@@ -233,6 +245,7 @@ void TDlgOptions::LoadFromModel() {
   useElevation_->setChecked(d.UseElevation == 1);
   elevation_->SetNumber(d.ValElevation);
   printTZ_->setChecked(d.PrintTZCurves == 1);
+  compare_->setChecked(d.CompareMethodSets == 1);
   UpdateEnabled();
 }
 
@@ -244,6 +257,7 @@ bool TDlgOptions::StoreToModel() {
   d.UseElevation = useElevation_->isChecked() ? 1 : 0;
   StoreField(elevation_, d.ValElevation);
   d.PrintTZCurves = printTZ_->isChecked() ? 1 : 0;
+  d.CompareMethodSets = compare_->isChecked() ? 1 : 0;
   return true;
 }
 

@@ -66,6 +66,7 @@ class TDlgOptions : public TFieldDialog {
   QPushButton* BrowseButton() const { return browse_; }
   QCheckBox* PrintTZCurves() const { return printTZ_; }
   QPushButton* EditDepthsButton() const { return editDepths_; }
+  QCheckBox* CompareMethodSets() const { return compare_; }
   QPushButton* CloseButton() const { return close_; }
 
  protected:
@@ -86,6 +87,7 @@ class TDlgOptions : public TFieldDialog {
   QPushButton* browse_ = nullptr;
   QCheckBox* printTZ_ = nullptr;
   QPushButton* editDepths_ = nullptr;
+  QCheckBox* compare_ = nullptr;
   QPushButton* close_ = nullptr;
 };
 

@@ -773,8 +773,7 @@ TDlgSoils::TDlgSoils(DialogHost& host, QWidget* owner) : TDataDialog(host, owner
             {});
 
   ApplyMethodRules();
-  const QSize hint = sizeHint();
-  setFixedSize(std::max(508, hint.width()), std::max(590, hint.height()));
+  FitSize();
 }
 
 TDlgSoils::~TDlgSoils() = default;
@@ -842,6 +841,7 @@ void TDlgSoils::BuildPage(Page page, const std::vector<RowSpec>& rows, const std
 
   if (page == kPageSand) AddSandNotes(layout);
   for (const char* note : notes) layout->addWidget(new QLabel(note));
+  AddGec10Inputs(page, layout);
   layout->addStretch();
 
   auto* buttons = new QHBoxLayout;
@@ -883,6 +883,44 @@ void TDlgSoils::AddSandNotes(QVBoxLayout* layout) {
   frictionNote_ = new QLabel("(***)  Program will ignore friction angle value if blow counts value is defined");
   interfaceNote_ = new QLabel("(***)  Program will assume interface angle equal to the friction angle.");
   for (QLabel* l : {betaNote_, exponentNote_, frictionNote_, interfaceNote_}) layout->addWidget(l);
+}
+
+void TDlgSoils::AddGec10Inputs(Page page, QVBoxLayout* layout) {
+  if (page != kPageSand && page != kPageClay && page != kPageRock) return;
+  auto* group = new QGroupBox("GEC-10 2018 / AASHTO LRFD Method Set (one value for the layer)");
+  auto* grid = new QGridLayout(group);
+  auto field = [&](const char* caption, double lo, double hi, const char* hint) {
+    auto* f = new TDataEdit;
+    f->SetCaption(caption);
+    f->SetMinVal(lo);
+    f->SetMaxVal(hi);
+    f->setToolTip(hint);
+    f->information = [this](const QString& text) { Inform(text); };
+    grid->addWidget(f->EditLabel(), 0, 0);
+    grid->addWidget(f, 0, 1);
+    return f;
+  };
+  if (page == kPageSand) {
+    gecSandM_ = field("Exponent m (0.6 clean sand, 0.8 silty sand)", settings::kSandMMin, settings::kSandMMax,
+                      "Preconsolidation stress exponent m: 0.6 for clean quartzitic sand (the default), 0.8 for "
+                      "silty sand to sandy silt");
+    gecBlowNote_ = new QLabel("The beta method needs the blow counts at the top and bottom.");
+    grid->addWidget(gecBlowNote_, 1, 0, 1, 2);
+  } else if (page == kPageClay) {
+    gecTestLabel_ = new QLabel("Cohesion from the Test");
+    gecTest_ = new QComboBox;
+    gecTest_->addItems({"UU (unconsolidated undrained)", "UC (unconfined compression)",
+                        "CIUC (isotropically consolidated)"});
+    grid->addWidget(gecTestLabel_, 0, 0);
+    grid->addWidget(gecTest_, 0, 1);
+    grid->addWidget(new QLabel("UU and UC are converted to CIUC at each depth's effective stress."), 1, 0, 1, 2);
+  } else {
+    gecRockC_ = field("Side Resistance Coefficient, C", settings::kRockCMin, settings::kRockCMax,
+                      "1.0 for a normal socket; 1.9 for a roughened socket, with load tests only");
+    grid->addWidget(new QLabel("C: 1.0 normal socket (default); 1.9 roughened, load tests only."), 1, 0, 1, 2);
+  }
+  grid->setColumnStretch(0, 1);
+  layout->addWidget(group);
 }
 
 int TDlgSoils::SelectedMethod() const { return methods_->checkedId(); }
@@ -981,6 +1019,27 @@ void TDlgSoils::LoadFromModel() {
     if (m >= kMethodKo && m <= kMethodChenKulhawy) methods_->button(m)->setChecked(true);
     ApplyMethodRules();
   }
+  // The GEC-10 2018 inputs (defaults where the table has none).
+  const bool gec10 = host_.project && host_.project->data.MethodSet == settings::MethodSet::kGec10_2018;
+  if (page == kPageSand) {
+    gecSandM_->SetNumber(table && table->ColCount() > project::kSandGecM
+                             ? CellNumber(table, project::kSandGecM, project::kParamRowTop)
+                             : settings::kDefaultSandM);
+    gecBlowNote_->setVisible(gec10);
+  } else if (page == kPageClay) {
+    const int t = table && table->ColCount() > project::kClayStrengthTest
+                      ? static_cast<int>(CellNumber(table, project::kClayStrengthTest, project::kParamRowTop))
+                      : 1;
+    gecTest_->setCurrentIndex(t >= 1 && t <= 3 ? t - 1 : 0);
+    // Shale keeps the method of Reese and Aurora under either set.
+    const bool clay = LayerType == project::kSoilClay;
+    gecTest_->setEnabled(clay);
+    gecTestLabel_->setEnabled(clay);
+  } else if (page == kPageRock) {
+    gecRockC_->SetNumber(table && table->ColCount() > project::kRockGecC
+                             ? CellNumber(table, project::kRockGecC, project::kParamRowTop)
+                             : settings::kDefaultRockC);
+  }
   setWindowTitle(QString("Data for Layer %1").arg(LayerNumber));
 }
 
@@ -993,6 +1052,8 @@ bool TDlgSoils::StoreToModel() {
   for (FieldRow& row : pd.rows)
     for (TDataEdit* f : {row.top, row.bottom})
       if (f && !f->CloseQuery()) return false;
+  TDataEdit* gecField = page == kPageSand ? gecSandM_ : page == kPageRock ? gecRockC_ : nullptr;
+  if (gecField && !gecField->CloseQuery()) return false;
 
   int method = 0;
   if (page == kPageSand) {
@@ -1028,6 +1089,16 @@ bool TDlgSoils::StoreToModel() {
       SetCellNumber(table, project::kWeakRockInterfaceCondition, project::kParamRowBottom,
                     conditionBottom_->currentIndex() + 1);
     }
+    // The GEC-10 2018 inputs: one value for the layer, in both rows.
+    auto both = [&](int col, double v) {
+      if (table->ColCount() <= col) return;
+      SetCellNumber(table, col, project::kParamRowTop, v);
+      SetCellNumber(table, col, project::kParamRowBottom, v);
+    };
+    double v = 0;
+    if (page == kPageSand && gecSandM_->TryNumber(v)) both(project::kSandGecM, v);
+    if (page == kPageRock && gecRockC_->TryNumber(v)) both(project::kRockGecC, v);
+    if (page == kPageClay && LayerType == project::kSoilClay) both(project::kClayStrengthTest, gecTest_->currentIndex() + 1);
   }
   if (host_.setChanged) host_.setChanged();
   return true;
@@ -1040,9 +1111,23 @@ void TDlgSoils::CopyTopToBottom() {
   if (CurrentPage() == kPageWeakRock) conditionBottom_->setCurrentIndex(conditionTop_->currentIndex());
 }
 
+void TDlgSoils::FitSize() {
+  // The tallest page fits with its fonts and styles applied. The size hint of the laid-out
+  // dialog falls about a line short of what the two-line column headings take once shown,
+  // so the fixed height keeps that much room beyond it.
+  ensurePolished();
+  for (QWidget* w : findChildren<QWidget*>()) w->ensurePolished();
+  layout()->invalidate();
+  layout()->activate();
+  const QSize hint = sizeHint();
+  const int line = fontMetrics().lineSpacing();
+  setFixedSize(std::max(508, hint.width()), std::max(590, hint.height() + 2 * line));
+}
+
 void TDlgSoils::Exec() {
   // The dialog is loaded once: while it is modal nothing else can change the layer.
   LoadFromModel();
+  FitSize();
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);

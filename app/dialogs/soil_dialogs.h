@@ -196,6 +196,13 @@ class TDlgSoils : public TDataDialog {
   QLabel* ExponentNote() const { return exponentNote_; }
   QLabel* FrictionNote() const { return frictionNote_; }
   QLabel* InterfaceNote() const { return interfaceNote_; }
+  // The inputs of the GEC-10 2018 method set, one value per layer: the exponent m of a sand,
+  // the test of a clay's strength (UU, UC, CIUC; not for shale), the coefficient C of a
+  // strong rock; and the note on the blow counts a sand needs under that set.
+  controls::TDataEdit* SandMField() const { return gecSandM_; }
+  QComboBox* StrengthTestBox() const { return gecTest_; }
+  controls::TDataEdit* RockCField() const { return gecRockC_; }
+  QLabel* Gec10BlowCountNote() const { return gecBlowNote_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -231,6 +238,8 @@ class TDlgSoils : public TDataDialog {
   void BuildPage(Page page, const std::vector<RowSpec>& rows, const std::vector<const char*>& notes);
   void AddSandMethods(QVBoxLayout* layout);
   void AddSandNotes(QVBoxLayout* layout);
+  void AddGec10Inputs(Page page, QVBoxLayout* layout);
+  void FitSize();
   void ApplyMethodRules();
   void CopyTopToBottom();
   void Inform(const QString& text);
@@ -246,6 +255,11 @@ class TDlgSoils : public TDataDialog {
   QLabel* exponentNote_ = nullptr;
   QLabel* frictionNote_ = nullptr;
   QLabel* interfaceNote_ = nullptr;
+  controls::TDataEdit* gecSandM_ = nullptr;
+  QComboBox* gecTest_ = nullptr;
+  QLabel* gecTestLabel_ = nullptr;
+  controls::TDataEdit* gecRockC_ = nullptr;
+  QLabel* gecBlowNote_ = nullptr;
 };
 
 }  // namespace korva::dialogs

@@ -48,6 +48,7 @@ QPointer<TfrmPenetration> gPenetration;
 QPointer<TfrmDesignLoad> gDesignLoad;
 QPointer<TfrmSafetyFactor> gSafetyFactor;
 QPointer<TfrmWaterDepth> gWaterDepth;
+QPointer<TfrmScourDepth> gScourDepth;
 
 }  // namespace
 
@@ -485,6 +486,43 @@ bool TfrmWaterDepth::StoreToModel() {
   if (StorePending() || !ActiveFieldOK()) return StoreFailed();
   StoreSucceeded();
   StoreField(wtd_, project().data.WTD);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmScourDepth
+
+TfrmScourDepth::TfrmScourDepth(DialogHost& host, QWidget* parent) : TFieldDialog(host, parent) {
+  setWindowTitle(QStringLiteral("Scour Depth"));
+  scour_ = NewField(QStringLiteral("&Scour depth below the ground surface"), QStringLiteral("L2"),
+                    settings::kScourDepthMax, QStringLiteral("0: no scour"));
+  scour_->SetMinVal(0);
+  auto* grid = new QGridLayout(this);
+  AddFieldRow(grid, 0, scour_);
+  note_ = new QLabel;
+  note_->setWordWrap(true);
+  grid->addWidget(note_, 1, 0, 1, 3);
+}
+
+TfrmScourDepth* TfrmScourDepth::Open(DialogHost& host) { return OpenChild(gScourDepth, host); }
+TfrmScourDepth* TfrmScourDepth::Instance() { return gScourDepth; }
+
+void TfrmScourDepth::LoadFromModel() {
+  if (SkipLoad()) return;
+  ApplyUnits();
+  scour_->SetNumber(project().data.ScourDepth);
+  note_->setText(project().data.MethodSet == settings::MethodSet::kGec10_2018
+                     ? QStringLiteral("GEC-10 2018 method set: no side resistance above the scour depth; the "
+                                      "side resistance below it on the effective stress after scour, (N1)60 and "
+                                      "OCR on the stress before scour.")
+                     : QStringLiteral("Used by the GEC-10 2018 method set only (Data > Computation Methods); "
+                                      "the FHWA 1999 methods ignore it."));
+}
+
+bool TfrmScourDepth::StoreToModel() {
+  if (StorePending() || !ActiveFieldOK()) return StoreFailed();
+  StoreSucceeded();
+  StoreField(scour_, project().data.ScourDepth);
   return true;
 }
 

@@ -234,6 +234,27 @@ class TfrmWaterDepth : public TFieldDialog {
   controls::TDataEdit* wtd_ = nullptr;
 };
 
+// The scour depth of the GEC-10 2018 method set: no side resistance above it, and the side
+// resistance of its methods on the effective stress after scour.
+class TfrmScourDepth : public TFieldDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmScourDepth(DialogHost& host, QWidget* parent = nullptr);
+  static TfrmScourDepth* Open(DialogHost& host);
+  static TfrmScourDepth* Instance();
+
+  void LoadFromModel() override;
+  bool StoreToModel() override;
+
+  controls::TDataEdit* Depth() const { return scour_; }
+  QLabel* Note() const { return note_; }
+
+ private:
+  controls::TDataEdit* scour_ = nullptr;
+  QLabel* note_ = nullptr;
+};
+
 // ---------------------------------------------------------------------------------------
 
 template <class T>

@@ -166,6 +166,18 @@ QString LabelText(std::string_view label) {
   for (const auto& [from, to] : kLabels)
     if (label == from) return Q(to);
   QString s = Q(label).toLower();
+  // Symbols of the GEC-10 2018 chain keep their case.
+  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", " m", " c"}) {
+    const QString lower = QString::fromLatin1(symbol);
+    QString upper = lower.toUpper();
+    if (lower == QStringLiteral(" m") || lower == QStringLiteral(" c")) {
+      if (s.endsWith(lower)) s.replace(s.size() - 2, 2, upper);
+      continue;
+    }
+    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
+    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
+    s.replace(lower, upper);
+  }
   s.replace(QStringLiteral("lb/sq ft"), QStringLiteral("lb/ft²"));
   s.replace(QStringLiteral("lb/cu ft"), QStringLiteral("lb/ft³"));
   s.replace(QStringLiteral("lb/sq in."), QStringLiteral("lb/in²"));
@@ -845,6 +857,24 @@ void SummarySection(Builder& b, const Inputs& in) {
 // A layer's limit as entered; 0 (or less) sets none.
 QString Limit(double v) { return v > 0 ? Num(v) : QStringLiteral("no limit"); }
 
+// The GEC-10 2018 method set: per layer its method and the chain at the mid-depth of its part
+// below the scour depth, as the report lists them.
+void Gec10Section(Builder& b, const Inputs& in) {
+  const TGec10Section& g = in.Report.Gec10;
+  if (!g.Present) return;
+  b.Heading(QStringLiteral("GEC-10 2018 / AASHTO LRFD methods"));
+  for (const std::string& n : g.Notes) b.Paragraph(Q(n), 8.5);
+  std::vector<Row> rows;
+  for (const TGec10Layer& l : g.Layers) {
+    rows.push_back({{QStringLiteral("Layer %1: %2").arg(l.Number).arg(Q(l.Heading))}, true});
+    for (const TLayerValue& v : l.Values)
+      rows.push_back({{LabelText(v.Label), Readable(v.Top) + (v.TopEstimated ? QStringLiteral(" (*)") : QString())}});
+    if (!l.Base.empty()) rows.push_back({{Q(l.Base), QString()}});
+  }
+  b.Table({{QStringLiteral("Chain at the mid-depth"), 3.0, Align::Left}, {QStringLiteral("Value"), 1.0, Align::Right}},
+          rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
+}
+
 void InputSection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -901,6 +931,7 @@ void InputSection(Builder& b, const Inputs& in) {
   if (in.Report.AnyEstimated) notes.push_back(QStringLiteral("(*) estimated by the program based on other parameters."));
   notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
   b.Table(cols, rows, 8.5, notes);
+  Gec10Section(b, in);
 
   b.Heading(QStringLiteral("Limits"));
   std::vector<Row> limits;
@@ -937,6 +968,55 @@ void InputSection(Builder& b, const Inputs& in) {
     kv.push_back({QStringLiteral("Additional t-z curves"), QStringLiteral("at the depths %1 %2").arg(s.join(QStringLiteral(", ")), u.Length())});
   }
   b.KeyValues(kv);
+}
+
+// The comparison of method sets appended to the report: a table per shaft and the graph of
+// the unit side resistance of both sets.
+void ComparisonSection(Builder& b, const Inputs& in) {
+  const TComparison& c = in.Report.Comparison;
+  if (!c.Present) return;
+  const Units& u = in.U;
+  b.FreshPage();
+  b.Title(QStringLiteral("Comparison of method sets"));
+  for (const std::string& n : c.Notes) b.Paragraph(Q(n), 8.5);
+  if (!c.Refused.empty()) {
+    QStringList t;
+    for (const std::string& r : c.Refused) t << Q(r);
+    b.Paragraph(t.join(QStringLiteral(" ")), 9, true);
+  }
+  for (const TComparisonShaft& sh : c.Shafts) {
+    b.Heading(QStringLiteral("Case %1: %2").arg(sh.Case).arg(Q(sh.Heading).simplified()), 10);
+    std::vector<Row> rows;
+    for (const TComparisonRow& r : sh.Rows)
+      rows.push_back({{Q(r.Label), Q(r.Fhwa1999.Text), Q(r.Gec2018.Text), Q(r.Difference.Text)}});
+    b.Table({{QString(), 2.6, Align::Left},
+             {QStringLiteral("FHWA 1999 (%1)").arg(u.Force()), 1.0, Align::Right},
+             {QStringLiteral("GEC-10 2018 (%1)").arg(u.Force()), 1.0, Align::Right},
+             {QStringLiteral("Difference (%)"), 1.0, Align::Right}},
+            rows, 8.5);
+  }
+  if (c.UnitSide.empty()) return;
+  auto g = std::make_shared<TGraphPlot>(ComparisonGraph(c, u.SI));
+  results::ActivateCurves(*g);
+  g->ShowLegend = true;
+  if (!results::ResetView(*g)) return;
+  const double height = (b.Area().height() - b.Pt(40) - 2 * b.Pt(16)) / 2.0;
+  const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(9), &b.Writer()).height()));
+  const int res = b.Writer().resolution();
+  b.Need(height + b.Pt(16));
+  b.Paragraph(QStringLiteral("%1, case %2").arg(Q(g->Caption)).arg(c.DepthCase), 9.5, true);
+  b.Picture(height, [g, fontHeight, res](QPainter& p, const QRect& r) {
+    results::TDrawArea area;
+    area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
+    area.PixelsPerInch = QPoint(res, res);
+    area.FontHeight = fontHeight;
+    area.PrintLegend = true;
+    results::LayoutPage(area, *g);
+    p.save();
+    results::DrawPlot(p, *g, area);
+    p.restore();
+  });
+  b.Space(10);
 }
 
 void TablesSection(Builder& b, const Inputs& in) {
@@ -1241,6 +1321,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     if (request.Parts.Input) InputSection(b, in);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
     GraphsSection(b, in, ChosenGraphs(in, request.Parts));
+    if (request.Parts.Tables && in.ReportRead) ComparisonSection(b, in);
     if (request.Parts.Elevation) ElevationSection(b, project);
     if (request.Parts.Appendix && (in.ReportRead || in.MessagesRead)) AppendixSection(b, in);
 
@@ -1298,6 +1379,27 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
     r.Error = e.what();
   }
   return r;
+}
+
+TGraphPlot ComparisonGraph(const TComparison& c, bool si) {
+  TGraphPlot g;
+  g.Caption = "Unit Side Resistance: FHWA 1999 and GEC-10 2018";
+  g.CurveName = "Set #";
+  g.XCaption = "Unit Side Resistance";
+  g.XUnits = "F/L2^2";
+  g.YCaption = "Depth";
+  g.YUnits = "L2";
+  g.XOnTop = true;
+  g.SetUnits(si ? 2 : 1);
+  std::vector<results::TFloatPoint> a, b2;
+  for (const auto& r : c.UnitSide) {
+    a.push_back({r[1], r[0]});
+    b2.push_back({r[2], r[0]});
+  }
+  g.AddLine("FHWA 1999", a);
+  g.AddLine("GEC-10 2018", b2);
+  g.Markers = 5;
+  return g;
 }
 
 }  // namespace korva::report

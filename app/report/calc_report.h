@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graph_data.h"
 #include "report_reader.h"
 
 class QByteArray;
@@ -96,6 +97,11 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
                                      const TReportRequest& request, const std::string& pdfFile);
 
 // ---- Pieces that the document is made of (tested on their own) ---------------------------
+
+// The graph of the unit side resistance against depth of both method sets, from the report's
+// comparison section (depth downward, x the unit side resistance): the same graph the
+// program's comparison window opens and the document draws.
+results::TGraphPlot ComparisonGraph(const TComparison& comparison, bool si);
 
 // The summary row of one analysed shaft.
 struct TShaftSummary {

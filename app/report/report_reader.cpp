@@ -134,7 +134,10 @@ TReportFile ParseReport(std::string_view text) {
   r.Lines = SplitLines(text);
   const std::vector<std::string>& L = r.Lines;
 
-  enum class Part { Head, Soil, ShaftInput, Results };
+  enum class Part { Head, Soil, Gec10, ShaftInput, Results, Comparison };
+  TGec10Layer* gecLayer = nullptr;
+  TComparisonShaft* cmpShaft = nullptr;
+  bool cmpDepths = false;
   Part part = Part::Head;
   TReportLayer* layer = nullptr;
   bool layerBottom = false;
@@ -158,6 +161,40 @@ TReportFile ParseReport(std::string_view text) {
         }
       } else if (t == "SOIL INFORMATION") {
         part = Part::Soil;
+      }
+      continue;
+    }
+
+    if (part == Part::Soil && StartsWith(t, "METHOD SET: GEC-10 2018")) {
+      part = Part::Gec10;
+      r.Gec10.Present = true;
+      layer = nullptr;
+      continue;
+    }
+    if (part == Part::Gec10) {
+      if (t == "INPUT DRILLED SHAFT INFORMATION") {
+        part = Part::ShaftInput;
+        continue;
+      }
+      if (t.empty() || t.find_first_not_of('-') == std::string_view::npos || StartsWith(t, "(*) ESTIMATED")) continue;
+      if (StartsWith(t, "LAYER NO") && Contains(t, "----")) {
+        TGec10Layer l;
+        const std::size_t dash = t.find("----");
+        l.Number = static_cast<int>(Number(t.substr(8, dash - 8)).value_or(0));
+        l.Heading = std::string(Trim(t.substr(dash + 4)));
+        r.Gec10.Layers.push_back(std::move(l));
+        gecLayer = &r.Gec10.Layers.back();
+      } else if (StartsWith(t, "BASE IN THIS LAYER") && gecLayer) {
+        gecLayer->Base = std::string(t);
+      } else if (const auto v = LayerValueLine(line); v && gecLayer) {
+        TLayerValue lv;
+        lv.Label = v->Label;
+        lv.Top = v->Value;
+        lv.TopEstimated = v->Estimated;
+        lv.Single = true;
+        gecLayer->Values.push_back(std::move(lv));
+      } else if (!gecLayer) {
+        r.Gec10.Notes.emplace_back(t);
       }
       continue;
     }
@@ -229,6 +266,68 @@ TReportFile ParseReport(std::string_view text) {
 
     if (part == Part::ShaftInput) {
       if (t == "COMPUTATION RESULTS") part = Part::Results;
+      continue;
+    }
+
+    // The comparison of method sets, after everything else.
+    if (t == "COMPARISON OF METHOD SETS") {
+      part = Part::Comparison;
+      r.Comparison.Present = true;
+      continue;
+    }
+    if (part == Part::Comparison) {
+      TComparison& c = r.Comparison;
+      if (t.empty() || t.find_first_not_of('-') == std::string_view::npos) continue;
+      if (StartsWith(t, "- CASE")) {
+        TComparisonShaft sh;
+        sh.Case = static_cast<int>(Number(t.substr(6, t.find(':') - 6)).value_or(0));
+        sh.Heading = std::string(Trim(t.substr(t.find(':') + 1)));
+        c.Shafts.push_back(std::move(sh));
+        cmpShaft = &c.Shafts.back();
+        cmpDepths = false;
+        continue;
+      }
+      if (StartsWith(t, "UNIT SIDE RESISTANCE BY DEPTH, CASE")) {
+        const std::size_t comma = t.rfind(',');
+        c.DepthCase = static_cast<int>(Number(t.substr(35, comma - 35)).value_or(0));
+        c.StressUnit = std::string(Trim(t.substr(comma + 1)));
+        cmpDepths = true;
+        cmpShaft = nullptr;
+        continue;
+      }
+      if (cmpDepths) {
+        const auto w = Words(t);
+        if (w.size() == 3) {
+          const auto a = Number(w[0]), b = Number(w[1]), d = Number(w[2]);
+          if (a && b && d) c.UnitSide.push_back({*a, *b, *d});
+        }
+        continue;
+      }
+      if (Contains(t, "SET CANNOT ANALYSE THIS PROJECT")) {
+        c.Refused.emplace_back(t);
+        if (i + 1 < L.size()) c.Refused.emplace_back(Trim(L[++i]));
+        continue;
+      }
+      if (cmpShaft) {
+        if (Contains(t, "FHWA 1999 GEC-10 2018") || StartsWith(t, "(--")) continue;
+        if (StartsWith(t, "(TONS)") || StartsWith(t, "( KN )")) {
+          c.LoadUnit = StartsWith(t, "(TONS)") ? "(TONS)" : "( KN )";
+          continue;
+        }
+        if (line.size() > 39 && StartsWith(line, "     ")) {
+          TComparisonRow row;
+          row.Label = std::string(Trim(line.substr(5, 34)));
+          auto field = [&](std::size_t at) {
+            return at < line.size() ? ReadPrinted(line.substr(at, 12)) : TPrinted{};
+          };
+          row.Fhwa1999 = field(39);
+          row.Gec2018 = field(51);
+          row.Difference = field(63);
+          cmpShaft->Rows.push_back(std::move(row));
+        }
+        continue;
+      }
+      c.Notes.emplace_back(t);
       continue;
     }
 

@@ -74,6 +74,41 @@ struct TReportPass {
   const TLabelledValue* Find(std::string_view label) const;
 };
 
+// The GEC-10 2018 method set's part of the input echo: per layer its method and the chain at
+// the mid-depth of its part below the scour depth.
+struct TGec10Layer {
+  int Number = 0;
+  std::string Heading;             // "SAND: GEC-10 2018 BETA METHOD, AT   18.000 FT."
+  std::vector<TLayerValue> Values;  // the chain (Top holds the value, TopEstimated its mark)
+  std::string Base;                // the line on the base in the layer
+};
+struct TGec10Section {
+  bool Present = false;
+  std::vector<std::string> Notes;  // scour depth, design load and evaluation lines
+  std::vector<TGec10Layer> Layers;
+};
+
+// The comparison of method sets appended to the report.
+struct TComparisonRow {
+  std::string Label;  // "SIDE, LAYER 1 SAND", "TOTAL QU", "OWN DESIGN LENGTH, FT" ...
+  TPrinted Fhwa1999, Gec2018, Difference;  // Difference is "--" where undefined
+};
+struct TComparisonShaft {
+  int Case = 0;
+  std::string Heading;  // the case line: diameters and length
+  std::vector<TComparisonRow> Rows;
+};
+struct TComparison {
+  bool Present = false;
+  std::vector<std::string> Notes;    // the legend lines
+  std::vector<std::string> Refused;  // the other set cannot analyse the project: why
+  std::string LoadUnit;              // "(TONS)" or "( KN )"
+  std::vector<TComparisonShaft> Shafts;
+  int DepthCase = 0;                 // the shaft of the unit side resistance by depth
+  std::string StressUnit;            // "LB/SQ FT" or "KN/SQ M"
+  std::vector<std::array<double, 3>> UnitSide;  // depth, FHWA 1999, GEC-10 2018
+};
+
 struct TReportFile {
   std::vector<std::string> Lines;  // the whole report, line ends removed
   std::string Date;                // "December 10, 2026"
@@ -86,6 +121,8 @@ struct TReportFile {
   std::vector<TReportPass> Passes;
   std::vector<TLabelledValue> MostEfficient;
   bool NeedAnotherLayer = false;
+  TGec10Section Gec10;      // present with the GEC-10 2018 method set
+  TComparison Comparison;   // present when the run compared the method sets
 };
 
 // Reads report text. Never throws on unexpected content: what it does not recognise is left

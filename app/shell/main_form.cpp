@@ -41,6 +41,8 @@
 #include "plot_form.h"
 #include "plot_reader.h"
 #include "report_dialog.h"
+#include "method_comparison.h"
+#include "project_settings.h"
 
 namespace korva {
 
@@ -231,7 +233,13 @@ void TMainForm::CreateMenus() {
     OpenDialog([this] { TfrmDesignLoad::Open(host_); });
   });
   for (QAction* a : {specifyLength_, specifyLoad_}) a->setCheckable(true);
+  comp->addSeparator();
+  methodSet1999_ = comp->addAction("FHWA 1999 Methods", this, [this] { SetMethodSet(settings::MethodSet::kFhwa1999); });
+  methodSet2018_ = comp->addAction("GEC-10 2018 / AASHTO LRFD Methods", this,
+                                   [this] { SetMethodSet(settings::MethodSet::kGec10_2018); });
+  for (QAction* a : {methodSet1999_, methodSet2018_}) a->setCheckable(true);
   dataMenu_->addAction("&Water Table", this, [this] { OpenDialog([this] { TfrmWaterDepth::Open(host_); }); });
+  dataMenu_->addAction("Sc&our Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
   dataMenu_->addSeparator();
   multipleLengths_ = dataMenu_->addAction("Evaluate Multiple Shaft Lengths", this,
                                           [this] { OpenDialog([this] { TfrmVaryLength::Open(host_); }); });
@@ -254,6 +262,8 @@ void TMainForm::CreateMenus() {
                                     [this] { StartEditor(ProjectFileWithExtension(".kv8r")); });
   editOutput_ = compMenu_->addAction(ToolIcon("view-output"), "Edit &Output Text", this,
                                      [this] { StartEditor(ProjectFileWithExtension(".kv8o")); });
+  compMenu_->addSeparator();
+  comparisonItem_ = compMenu_->addAction("Method Set &Comparison", this, [this] { ShowMethodComparison(); });
   compMenu_->addSeparator();
   compMenu_->addAction(ToolIcon("soil-profile"), "&View Shaft Elevation", this, [this] {
     CommitActiveChild();
@@ -652,12 +662,73 @@ void TMainForm::PrepareDataMenu() {
   methodASD_->setChecked(d.NLRFD == 2);
   specifyLoad_->setChecked(d.METHOD == 1);
   specifyLength_->setChecked(d.METHOD == 2);
+  methodSet1999_->setChecked(d.MethodSet == settings::MethodSet::kFhwa1999);
+  methodSet2018_->setChecked(d.MethodSet == settings::MethodSet::kGec10_2018);
 }
 
 void TMainForm::PrepareComputationMenu() {
   editInput_->setEnabled(QFileInfo::exists(Q(project_.data.FileName)));
   editNotes_->setEnabled(QFileInfo::exists(ProjectFileWithExtension(".kv8r")));
   editOutput_->setEnabled(QFileInfo::exists(ProjectFileWithExtension(".kv8o")));
+  comparisonItem_->setEnabled(QFileInfo::exists(ProjectFileWithExtension(".kv8o")));
+}
+
+void TMainForm::SetMethodSet(settings::MethodSet m) {
+  CommitActiveChild();
+  if (project_.data.MethodSet == m) return;
+  project_.data.MethodSet = m;
+  SetDataChanged(true);
+  if (m == settings::MethodSet::kGec10_2018) {
+    const int answer = askYesNoCancel(
+        "GEC-10 2018 / AASHTO LRFD methods.\r\rFill the LRFD resistance factors of the layers from the "
+        "AASHTO table?\rSide: sand (beta) 0.55, clay (alpha) 0.45, strong rock 0.55; base: sand 0.50, "
+        "clay 0.40, strong rock 0.50; uplift side: sand 0.45, clay 0.35, strong rock 0.40.\rThe factors "
+        "stay editable in the Soil Layer Data.");
+    if (answer == QMessageBox::Yes) {
+      const std::vector<int> left = project::FillAashtoFactors(project_);
+      if (!left.empty()) {
+        QStringList n;
+        for (int k : left) n << QString::number(k);
+        information("The AASHTO table has no resistance factors for the soil type of layer(s) " +
+                    n.join(", ") + ": their factors are unchanged. Enter them in the Soil Layer Data.");
+      }
+    }
+  }
+  RefreshDialogs();
+}
+
+void TMainForm::ShowMethodComparison() {
+  CommitActiveChild();
+  const QString file = ProjectFileWithExtension(".kv8o");
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    information(file + ": " + f.errorString());
+    return;
+  }
+  const QByteArray text = f.readAll();
+  const report::TReportFile r = report::ParseReport(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  results::TfrmMethodComparison* window = nullptr;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (auto* c = qobject_cast<results::TfrmMethodComparison*>(w->widget())) window = c;
+  if (!window) {
+    window = new results::TfrmMethodComparison;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->resize(std::min(860, mdi_->width()), std::min(620, mdi_->height()));
+    sub->show();
+  }
+  window->SetComparison(r.Comparison, r.SI);
+  mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+  const report::TComparison comparison = r.Comparison;
+  const bool si = r.SI;
+  window->openGraph = [this, comparison, si] {
+    // The window of an earlier graph closes before the graph it shows is replaced.
+    if (comparisonGraph_)
+      if (results::TPlotForm* old = results::TPlotForm::Find(mdi_, *comparisonGraph_))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(old->parentWidget())) delete sub;
+    comparisonGraph_ = std::make_unique<results::TGraphPlot>(report::ComparisonGraph(comparison, si));
+    results::TPlotForm::Show(mdi_, *comparisonGraph_);
+  };
 }
 
 void TMainForm::PrepareWindowMenu() {

@@ -31,6 +31,7 @@ namespace results {
 class TDlgBlock;
 class TDlgExport;
 class TGraphCatalogue;
+class TGraphPlot;
 }
 
 class TMainForm : public QMainWindow {
@@ -51,6 +52,14 @@ class TMainForm : public QMainWindow {
   project::Project& Project() { return project_; }
   bool DataChanged() const { return project_.DataChanged(); }
   void SetDataChanged(bool v) { project_.SetDataChanged(v); }
+
+  // Data > Computation Methods, the method set: FHWA 1999 or GEC-10 2018 / AASHTO LRFD.
+  // Choosing GEC-10 2018 offers to fill the layers' LRFD resistance factors from the AASHTO
+  // table (askYesNoCancel; Yes fills them).
+  void SetMethodSet(settings::MethodSet m);
+  // Computation > Method Set Comparison: the comparison that the last run appended to its
+  // report, in a window; its button opens the graph of the unit side resistance of both sets.
+  void ShowMethodComparison();
 
   // Start-up with the command line's argument (may be empty).
   void StartUp(const QString& argument);
@@ -168,6 +177,7 @@ class TMainForm : public QMainWindow {
   project::Project project_;
   dialogs::DialogHost host_;
   std::unique_ptr<results::TGraphCatalogue> graphs_;
+  std::unique_ptr<results::TGraphPlot> comparisonGraph_;  // shown by a graph window
   std::array<QString, 10> prevFile_;
   QString wordProcessor_;
   QString libraryPath_;
@@ -212,6 +222,9 @@ class TMainForm : public QMainWindow {
   QAction* factorOfSafetyButton_ = nullptr;
   QAction* specifyLength_ = nullptr;
   QAction* specifyLoad_ = nullptr;
+  QAction* methodSet1999_ = nullptr;
+  QAction* methodSet2018_ = nullptr;
+  QAction* comparisonItem_ = nullptr;
   QAction* multipleLengths_ = nullptr;
   QAction* designCharts_ = nullptr;
   QAction* editInput_ = nullptr;

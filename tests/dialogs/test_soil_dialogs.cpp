@@ -235,7 +235,7 @@ class SoilDialogsTest : public QObject {
 
     chooseType(dlg, 0, kSoilSand);
     TGridTable* sand = layerTable(0);
-    QCOMPARE(sand->ColCount(), 8);
+    QCOMPARE(sand->VisibleColCount(), 8);
     for (int r = 0; r < 2; ++r) {
       QCOMPARE(sand->GetFloatValue(kSandUnitWeight, r), 110.0 + r);
       QCOMPARE(sand->GetIntValue(kSandBlowCounts, r), 7 + r);
@@ -465,6 +465,51 @@ class SoilDialogsTest : public QObject {
       for (int c : valueColumns)
         QCOMPARE(sand->GetFloatValue(c, r), zeroed.contains(c) ? 0.0 : c + 0.25 * (r + 1));
     }
+  }
+
+  // The GEC-10 2018 inputs: one value for the layer, stored in both rows, within limits; the
+  // clay's test is offered to clay, not to shale; the sand's note on blow counts shows under
+  // the 2018 set.
+  void gec10InputsPerLayer() {
+    project->data.MethodSet = korva::settings::MethodSet::kGec10_2018;
+    TDlgSoils* d = parameters(0, kSoilSand);
+    QCOMPARE(d->SandMField()->text(), QString("0.6"));
+    QVERIFY(d->Gec10BlowCountNote()->isVisibleTo(d));
+    d->SandMField()->setFocus();
+    typeInto(d->SandMField(), "1.5");  // above the limit 1.2: the field says so
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains("1.2"));
+    d->SandMField()->setText("0.8");
+    d->CloseButton(TDlgSoils::kPageSand)->click();
+    QVERIFY(!TDlgSoils::Instance());
+    for (int r = 0; r < 2; ++r) QCOMPARE(layerTable(0)->GetFloatValue(kSandGecM, r), 0.8);
+
+    project->tables.D.SetIntValue(kColSoilType, 0, kSoilClay);
+    d = parameters(0, kSoilClay);
+    QVERIFY(d->StrengthTestBox()->isEnabled());
+    QCOMPARE(d->StrengthTestBox()->currentIndex(), 0);  // UU
+    d->StrengthTestBox()->setCurrentIndex(1);            // UC
+    d->CloseButton(TDlgSoils::kPageClay)->click();
+    for (int r = 0; r < 2; ++r) QCOMPARE(layerTable(0)->GetIntValue(kClayStrengthTest, r), 2);
+
+    project->tables.D.SetIntValue(kColSoilType, 0, kSoilShale);
+    d = parameters(0, kSoilShale);
+    QVERIFY(!d->StrengthTestBox()->isEnabled());
+    d->CloseButton(TDlgSoils::kPageClay)->click();
+
+    project->tables.D.SetIntValue(kColSoilType, 0, kSoilNewStrongRock);
+    d = parameters(0, kSoilNewStrongRock);
+    QCOMPARE(d->RockCField()->text(), QString("1"));
+    d->RockCField()->setText("1.9");
+    d->CloseButton(TDlgSoils::kPageRock)->click();
+    for (int r = 0; r < 2; ++r) QCOMPARE(layerTable(0)->GetFloatValue(kRockGecC, r), 1.9);
+
+    // Under the 1999 set the sand page does not show the note.
+    project->data.MethodSet = korva::settings::MethodSet::kFhwa1999;
+    project->tables.D.SetIntValue(kColSoilType, 0, kSoilSand);
+    d = parameters(0, kSoilSand);
+    QVERIFY(!d->Gec10BlowCountNote()->isVisibleTo(d));
+    d->CloseButton(TDlgSoils::kPageSand)->click();
   }
 
   void blowCountsRoundHalvesToEven_data() {

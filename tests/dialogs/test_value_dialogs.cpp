@@ -96,6 +96,7 @@ class TestValueDialogs : public QObject {
 
   // Options and length variation
   void controlOptions();
+  void scourDepthAndComparison();
   void browseOffersProgramsAndAllFiles();
   void multipleShaftLengths();
   void designChartPoints();
@@ -599,6 +600,40 @@ void TestValueDialogs::controlOptions() {
   QCOMPARE(d.PINC, 2.5);
   QCOMPARE(editor, QString("/opt/kate"));
   QCOMPARE(env.changedCalls, 0);
+}
+
+// The scour depth of the GEC-10 2018 set (never negative, its note by method set) and the
+// comparison of method sets, a setting of the project file that marks the project changed.
+void TestValueDialogs::scourDepthAndComparison() {
+  Env env;
+  auto& d = env.project.data;
+  TfrmScourDepth* scour = TfrmScourDepth::Open(env.host);
+  QCOMPARE(scour->Depth()->EditLabel()->text(), QString("&Scour depth below the ground surface (ft)"));
+  QVERIFY(scour->Note()->text().contains("FHWA 1999 methods ignore it"));
+  Type(scour->Depth(), "-2");
+  QVERIFY(!SubOf(scour)->close());  // a negative depth: the field's message, the field set to 0
+  QCOMPARE(env.messages.size(), 1);
+  QCOMPARE(scour->Depth()->text(), QString("0"));
+  QCoreApplication::processEvents();  // the user's next action
+  QVERIFY(SubOf(scour)->close());
+  QCOMPARE(d.ScourDepth, 0.0);
+  FlushDeletes();
+  d.MethodSet = korva::settings::MethodSet::kGec10_2018;
+  scour = TfrmScourDepth::Open(env.host);
+  QVERIFY(scour->Note()->text().startsWith("GEC-10 2018 method set"));
+  Type(scour->Depth(), "6.5");
+  QVERIFY(SubOf(scour)->close());
+  QCOMPARE(d.ScourDepth, 6.5);
+  FlushDeletes();
+
+  const int before = env.changedCalls;
+  TDlgOptions* options = TDlgOptions::Open(env.host, {});
+  QVERIFY(!options->CompareMethodSets()->isChecked());
+  options->CompareMethodSets()->click();
+  QCOMPARE(env.changedCalls, before + 1);
+  options->CloseButton()->click();
+  FlushDeletes();
+  QCOMPARE(d.CompareMethodSets, 1);
 }
 
 // The editor's file dialog: "Programs" lists folders and executable files (programs have no

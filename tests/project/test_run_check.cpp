@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "capacity/analysis.h"
 #include "frame/input_reader.h"
 #include "frame/streams.h"
 #include "project_file.h"
@@ -102,6 +103,46 @@ TEST(AnalysisLimitProblem, AgreesWithTheEngine) {
     EXPECT_EQ(korva::project::AnalysisLimitProblem(p), engine) << c.name;
     // The file the program writes for the run is refused by the engine in the same words.
     EXPECT_EQ(EngineProblem(korva::project::ProjectFileText(p)), engine) << c.name;
+  }
+}
+
+// The GEC-10 2018 set: what its methods need of the layers, and a scour depth within the
+// profile, checked by the program before the run as the engine checks it.
+TEST(AnalysisLimitProblem, Gec10InputsAgreeWithTheEngine) {
+  const std::string sand_over_clay =
+      "GEC-10 check\n1 \n2 1 1 5 1 1 0 0 0 0 0\n3 0 0 0 0 0 3600000\n2 0 40 2.5 3\n"
+      "1 20 \n0.0 120 0 0 15 0 0 1 1 \n0.0 120 0 0 25 0 0 1 1 \n2 \n0 0 \n"
+      "2 60 \n0 115 0.0 1000 0 0 0 1 1 \n0 120 0.0 2000 0 0 0 1 1 \n0 0\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 5\n[END KORVA SETTINGS]\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"sand and clay with their inputs", sand_over_clay, ""},
+      {"sand without a blow count at its bottom", With(sand_over_clay, "0 0 25 0", "0 0 0 0"),
+       "LAYER 1: THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT N60"},
+      {"clay without cohesion at its top", With(sand_over_clay, "0.0 1000 0", "0.0 0 0"),
+       "LAYER 2: THE GEC-10 2018 ALPHA METHOD NEEDS THE UNDRAINED SHEAR STRENGTH"},
+      {"scour below the profile", With(sand_over_clay, "scour_depth = 5", "scour_depth = 60"),
+       "THE SCOUR DEPTH OF 60.00 FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE."},
+      {"SI scour below the profile", With(With(sand_over_clay, "\n1 \n", "\n2 \n"), "scour_depth = 5", "scour_depth = 61"),
+       "THE SCOUR DEPTH OF 61.00 M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE."},
+      {"the 1999 set needs no blow count", With(With(sand_over_clay, "0 0 25 0", "0 0 0 0"), "method_set = GEC-10 2018\n", ""), ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    std::istringstream in(c.text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    korva::Streams out;
+    out[korva::kConsole].close();
+    korva::ListReader reader(lines);
+    const std::string engine = korva::method_set_problem(korva::to_internal_units(korva::read_project(reader, out)));
+    if (*c.problem) EXPECT_NE(engine.find(c.problem), std::string::npos) << c.name << ": " << engine;
+    else EXPECT_EQ(engine, "") << c.name;
+    korva::project::Project p;
+    ASSERT_TRUE(korva::project::ReadVersion8Text(p, c.text, "check.kv8d").ok()) << c.name;
+    EXPECT_EQ(korva::project::AnalysisLimitProblem(p), engine) << c.name;
   }
 }
 

@@ -101,6 +101,43 @@ TEST(ReportReader, MarksEstimatedValuesAndReadsSiAndLrfd) {
   EXPECT_NE(si.Passes[0].Find("SHAFT LENGTH"), nullptr);
 }
 
+TEST(ReportReader, ReadsTheGec10ChainAndTheComparisonOfMethodSets) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kSource / "examples" / "gec10-2018-scour.kv8d", dir / "g.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " -q " + q(dir / "g.kv8d")).code, 0);
+  const TReportFile r = ParseReport(slurp(dir / "g.kv8o"));
+  // The soil echo keeps its three layers; the set's chain is read apart from it.
+  ASSERT_EQ(r.Layers.size(), 3u);
+  EXPECT_EQ(r.Layers[1].Kind, "CLAY");
+  ASSERT_TRUE(r.Gec10.Present);
+  ASSERT_EQ(r.Gec10.Layers.size(), 3u);
+  EXPECT_EQ(r.Gec10.Layers[0].Heading.substr(0, 30), "SAND: GEC-10 2018 BETA METHOD,");
+  ASSERT_FALSE(r.Gec10.Layers[1].Values.empty());
+  EXPECT_EQ(r.Gec10.Layers[1].Values[1].Label, "UNDRAINED SHEAR STRENGTH (UC), LB/SQ FT");
+  EXPECT_TRUE(r.Gec10.Layers[1].Values[2].TopEstimated);  // the CIUC strength is converted
+  // The comparison: one shaft, a row per layer and the totals, the unit side resistance.
+  ASSERT_TRUE(r.Comparison.Present);
+  EXPECT_TRUE(r.Comparison.Refused.empty());
+  ASSERT_EQ(r.Comparison.Shafts.size(), 1u);
+  const TComparisonShaft& c = r.Comparison.Shafts[0];
+  EXPECT_EQ(c.Case, 1);
+  ASSERT_EQ(c.Rows.size(), 7u);  // three layers, QS, QB, QU, LRFD QU
+  EXPECT_EQ(c.Rows[0].Label, "SIDE, LAYER 1 SAND");
+  EXPECT_EQ(c.Rows[3].Label, "SIDE RESISTANCE QS");
+  for (const TComparisonRow& row : c.Rows) EXPECT_TRUE(row.Gec2018.Value.has_value()) << row.Label;
+  // The difference column is the percent of the two values as printed.
+  const TComparisonRow& total = c.Rows[5];
+  ASSERT_EQ(total.Label, "TOTAL QU");
+  EXPECT_NEAR(*total.Difference.Value, (*total.Gec2018.Value - *total.Fhwa1999.Value) / *total.Fhwa1999.Value * 100, 0.06);
+  EXPECT_EQ(r.Comparison.DepthCase, 1);
+  EXPECT_EQ(r.Comparison.StressUnit, "LB/SQ FT");
+  ASSERT_FALSE(r.Comparison.UnitSide.empty());
+  EXPECT_EQ(r.Comparison.UnitSide[0][2], 0.0);  // above the scour depth
+  // The comparison is not read as a pass of the analysis.
+  EXPECT_EQ(r.Passes.size(), 1u);
+  fs::remove_all(dir);
+}
+
 TEST(ReportReader, ToleratesTruncatedAndForeignText) {
   const std::string full = slurp(kGolden / "clay-en-asd.kv8o");
   for (std::size_t cut : {std::size_t{0}, full.size() / 7, full.size() / 3, full.size() / 2, full.size() - 5}) {
@@ -296,7 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "LRFD resistance factor, side", "gravel (Rollins et al)",
                  "Stem diameters 1 to 1.2 m in steps of 0.1524 m", "Dia=1.152 m",
                  "with the three significant digits the plot data holds"}},
-        Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}}),
+        Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}},
+        Example{"gec10-2018-scour.kv8d", "letter",
+                {"GEC-10 2018 / AASHTO LRFD methods", "Layer 2: CLAY: GEC-10 2018 ALPHA METHOD",
+                 "CIUC-equivalent strength, lb/ft²", "Comparison of method sets", "SIDE, LAYER 2 CLAY",
+                 "FACTORED TOTAL LRFD QU", "Unit Side Resistance: FHWA 1999 and GEC-10 2018, case 1"}}),
     [](const auto& info) {
       std::string n = fs::path(info.param.file).stem().string();
       std::replace(n.begin(), n.end(), '-', '_');

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
 
@@ -29,6 +30,9 @@
 #include "option_dialogs.h"
 #include "value_dialogs.h"
 #include "view3d.h"
+#include "method_comparison.h"
+#include "plot_form.h"
+#include "project_settings.h"
 
 using korva::TMainForm;
 
@@ -221,6 +225,50 @@ class MainFormTest : public QObject {
     QVERIFY(korva::project::ReadVersion8(again, project.toStdString()).ok());
     QCOMPARE(again.data.Title, f.Project().data.Title);
     QVERIFY(!before.isEmpty());
+  }
+
+  // Choosing the GEC-10 2018 set offers the AASHTO factors; the run of the bundled 2018 example
+  // compares the sets, and Computation > Method Set Comparison shows it with its graph.
+  void methodSetAndComparison() {
+    TMainForm f;
+    auto& D = f.Project().tables.D;
+    D.SetIntValue(korva::project::kColSoilType, 0, korva::project::kSoilClay);
+    QString asked;
+    f.askYesNoCancel = [&asked](const QString& q) {
+      asked = q;
+      return static_cast<int>(QMessageBox::Yes);
+    };
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    QVERIFY(asked.contains("AASHTO"));
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
+    QCOMPARE(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0), 0.45);
+    QCOMPARE(D.GetFloatValue(korva::project::kColLrfdEndBearing, 0), 0.40);
+    QVERIFY(f.DataChanged());
+    asked.clear();
+    f.SetMethodSet(korva::settings::MethodSet::kFhwa1999);  // back to 1999: no question
+    QVERIFY(asked.isEmpty());
+
+    QTemporaryDir dir;
+    QFile example(QString(KORVA_SOURCE_DIR) + "/examples/gec10-2018-scour.kv8d");
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    std::unique_ptr<TMainForm> run = runProject(dir, example.readAll());
+    QVERIFY(QFile::exists(dir.filePath("p.kv8o")));
+    run->ShowMethodComparison();
+    auto* area = run->findChild<QMdiArea*>();
+    korva::results::TfrmMethodComparison* window = nullptr;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* c = qobject_cast<korva::results::TfrmMethodComparison*>(w->widget())) window = c;
+    QVERIFY(window);
+    QCOMPARE(window->Table()->rowCount(), 8);  // the case line and its seven rows
+    QVERIFY(window->Table()->item(1, 0)->text().startsWith("SIDE, LAYER 1 SAND"));
+    QVERIFY(window->GraphButton()->isEnabled());
+    window->GraphButton()->click();
+    bool graph = false;
+    for (QMdiSubWindow* w : area->subWindowList())
+      if (auto* p = qobject_cast<korva::results::TPlotForm*>(w->widget()))
+        graph = graph || p->Graph().Caption == "Unit Side Resistance: FHWA 1999 and GEC-10 2018";
+    QVERIFY(graph);
+    window->GraphButton()->click();  // again: the earlier graph's window makes way
   }
 
   // Runs a project file's text in a fresh directory and returns the window after the run.
