@@ -117,7 +117,7 @@ QMdiSubWindow* TDataDialog::ShowChild(TDataDialog* dialog) {
     if (!guard) return;
     if (w == guard) {
       dialog->LoadFromModel();
-    } else if (!dialog->StoreToModel()) {
+    } else if (!dialog->Commit()) {
       // An invalid entry keeps this dialog in front until it is corrected.
       guard->mdiArea()->setActiveSubWindow(guard);
     }
@@ -145,8 +145,18 @@ void TDataDialog::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+bool TDataDialog::Commit() {
+  if (!StoreToModel()) return false;
+  RecordChange(ChangeCaption());
+  return true;
+}
+
+void TDataDialog::RecordChange(const QString& what) {
+  if (host_.recordChange) host_.recordChange(what);
+}
+
 void TDataDialog::closeEvent(QCloseEvent* e) {
-  if (!StoreToModel()) {
+  if (!Commit()) {
     e->ignore();
     return;
   }

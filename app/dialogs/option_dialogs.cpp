@@ -174,7 +174,10 @@ TDlgOptions::TDlgOptions(DialogHost& host, EditorSetting editor, QWidget* parent
   tzLayout->addWidget(tzLabel, 1, 0);
   tzLayout->addWidget(editDepths_, 0, 1, 2, 1);
   connect(printTZ_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
-  connect(editDepths_, &QPushButton::clicked, this, [this] { EditTZDepths(project().tables.TblTZDepth, this); });
+  connect(editDepths_, &QPushButton::clicked, this, [this] {
+    EditTZDepths(project().tables.TblTZDepth, this);
+    RecordChange(QStringLiteral("t-z Curve Depths"));
+  });
 
   close_ = new QPushButton(QStringLiteral("Close"), this);
   connect(close_, &QPushButton::clicked, this, [this] { CloseWindow(); });
@@ -250,10 +253,11 @@ bool TDlgOptions::StoreToModel() {
 void TDlgOptions::closeEvent(QCloseEvent* e) {
   project().data.PrintTZCurves = printTZ_->isChecked() ? 1 : 0;
   if (!ActiveFieldOK()) {
+    RecordChange(ChangeCaption());
     e->ignore();
     return;
   }
-  StoreToModel();
+  Commit();
   e->accept();
 }
 
@@ -308,6 +312,8 @@ void TTopLevelDialog::changeEvent(QEvent* e) {
   const bool stored = StoreValues();
   storing_ = false;
   keepOnActivation_ = !stored;
+  // What was taken is one step, also when a later value was refused.
+  RecordChange(ChangeCaption());
   if (!stored) {
     raise();
     activateWindow();
@@ -316,9 +322,10 @@ void TTopLevelDialog::changeEvent(QEvent* e) {
 
 void TTopLevelDialog::closeEvent(QCloseEvent* e) {
   storing_ = true;
-  const bool stored = StoreToModel();
+  const bool stored = Commit();
   storing_ = false;
   if (!stored) {
+    RecordChange(ChangeCaption());  // the values taken before the refused one
     e->ignore();
     return;
   }

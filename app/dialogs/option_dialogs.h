@@ -1,7 +1,8 @@
 // "Control Options" (a child window of the main window) and the two length-variation windows
 // "Multiple Shaft Lengths" and "LRFD Design Charts" (top-level windows beside the main
 // window). Each exists at most once: Open() creates it or brings it to the front, Instance()
-// tells whether it exists, closing destroys it. None of them sets the changed flag.
+// tells whether it exists, closing destroys it. None of them sets the changed flag while
+// the user types; what they store is recorded in the project's history like every change.
 #pragma once
 
 #include <QPointer>

@@ -82,7 +82,12 @@ TMainForm::TMainForm(QWidget* parent)
   controls::TTableForm::SetMdiArea(mdi_);
   host_.project = &project_;
   host_.mdi = mdi_;
-  host_.setChanged = [this] { SetDataChanged(true); };
+  host_.setChanged = [this] { history_.MarkPending(); };
+  host_.recordChange = [this](const QString& what) { history_.Record(what); };
+  connect(&history_, &project::TProjectHistory::restored, this, [this] { ProjectRestored(); });
+  connect(&history_, &project::TProjectHistory::modifiedChanged, this, [this](bool m) { setWindowModified(m); });
+  connect(&history_.Stack(), &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
+  connect(&history_.Stack(), &QUndoStack::cleanChanged, this, [this] { UpdateUndoActions(); });
   host_.information = [this](const QString& text) { information(text); };
   host_.settingsChanged = [this] { SetLrfdColumns(); };
   exportDialog_ = new results::TDlgExport(*graphs_, this);
@@ -192,6 +197,14 @@ void TMainForm::CreateMenus() {
   fileMenu_->addAction("E&xit", this, [this] { close(); });
   connect(fileMenu_, &QMenu::aboutToShow, this, [this] { PrepareFileMenu(); });
 
+  // Edit: the project's history. The captions name the step ("Undo Soil Layer Data").
+  editMenu_ = menuBar()->addMenu("&Edit");
+  undoAction_ = editMenu_->addAction("&Undo", this, [this] { Undo(); });
+  undoAction_->setShortcut(QKeySequence("Ctrl+Z"));
+  redoAction_ = editMenu_->addAction("&Redo", this, [this] { Redo(); });
+  redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  UpdateUndoActions();
+
   dataMenu_ = menuBar()->addMenu("Da&ta");
   using namespace dialogs;
   dataMenu_->addAction(ToolIcon("title"), "&Title", this, [this] { OpenDialog([this] { TdlgTitle::Open(host_); }); });
@@ -220,12 +233,16 @@ void TMainForm::CreateMenus() {
       if (qobject_cast<T*>(w->widget())) w->close();
   };
   specifyLength_ = comp->addAction("Specify the shaft length", this, [this, closeChild] {
+    if (!CommitActiveChild()) return;
     project_.data.METHOD = 2;
+    history_.Record("Computation Method: Shaft Length");
     closeChild(static_cast<TfrmDesignLoad*>(nullptr));
     OpenDialog([this] { TfrmPenetration::Open(host_); });
   });
   specifyLoad_ = comp->addAction("Specify the design load", this, [this, closeChild] {
+    if (!CommitActiveChild()) return;
     project_.data.METHOD = 1;
+    history_.Record("Computation Method: Design Load");
     closeChild(static_cast<TfrmPenetration*>(nullptr));
     OpenDialog([this] { TfrmDesignLoad::Open(host_); });
   });
@@ -350,7 +367,7 @@ void TMainForm::CreateMenus() {
     QDesktopServices::openUrl(url);
   });
 
-  for (QMenu* m : {fileMenu_, dataMenu_, compMenu_, windowMenu_, help})
+  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help})
     connect(m, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
 }
 
@@ -415,12 +432,54 @@ void TMainForm::StartUp(const QString& argument) {
       }
     }
   }
-  if (!opened) project_.Create();
+  if (!opened) {
+    project_.Create();
+    ProjectReplaced();
+  }
   UpdateCaption();
   SetLrfdColumns();
 }
 
-void TMainForm::UpdateCaption() { setWindowTitle(CaptionFor(Q(project_.data.FileName))); }
+void TMainForm::UpdateCaption() {
+  // "[*]" is where the change mark goes while the project differs from its saved state.
+  setWindowTitle(CaptionFor(Q(project_.data.FileName)) + "[*]");
+  setWindowModified(history_.Modified());
+}
+
+void TMainForm::UpdateUndoActions() {
+  if (!undoAction_) return;
+  const QUndoStack& stack = history_.Stack();
+  undoAction_->setEnabled(stack.canUndo());
+  undoAction_->setText(stack.canUndo() ? "&Undo " + stack.undoText() : QString("&Undo"));
+  redoAction_->setEnabled(stack.canRedo());
+  redoAction_->setText(stack.canRedo() ? "&Redo " + stack.redoText() : QString("&Redo"));
+}
+
+void TMainForm::Undo() {
+  if (!CommitActiveChild()) return;
+  history_.Undo();
+}
+
+void TMainForm::Redo() {
+  if (!CommitActiveChild()) return;
+  history_.Redo();
+}
+
+void TMainForm::ProjectRestored() {
+  SetLrfdColumns();
+  UpdateResultButtons();
+  RefreshDialogs();
+}
+
+void TMainForm::ProjectSaved() {
+  history_.SetClean();
+  UpdateCaption();
+}
+
+void TMainForm::ProjectReplaced() {
+  history_.Clear();
+  UpdateCaption();
+}
 
 void TMainForm::UpdateResultButtons() {
   factorOfSafetyButton_->setEnabled(project_.data.NLRFD == 2);
@@ -437,11 +496,12 @@ void TMainForm::SetLrfdColumns() {
   for (int c : {project::kColLrfdSideFriction, project::kColLrfdEndBearing}) D.GetColumn(c).SetVisible(n == 1);
 }
 
-void TMainForm::CommitActiveChild() {
+bool TMainForm::CommitActiveChild() {
   // A child dialog stores its values when it is deactivated; moving the focus to the main
   // window deactivates it.
   if (QMdiSubWindow* w = mdi_->activeSubWindow())
-    if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->StoreToModel();
+    if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) return d->Commit();
+  return true;
 }
 
 bool TMainForm::QuerySaveChanges() {
@@ -459,7 +519,7 @@ void TMainForm::FileNew() {
     HideAll();
     project_.Create();
     graphs_->ResetProjectTexts();  // titles typed for the last project's graphs go
-    UpdateCaption();
+    ProjectReplaced();
   }
   showOutput_ = false;
   showTzCurves_ = false;
@@ -494,8 +554,8 @@ bool TMainForm::OpenFileName(const QString& file, int filterIndex) {
   const project::ReadResult r = project::CreateFromFile(project_, Std(path), filter);
   projectFilter_ = filter;
   graphs_->ResetProjectTexts();  // titles typed for the last project's graphs go
+  ProjectReplaced();
   if (!r.ok()) information(Q(r.error));
-  UpdateCaption();
   showOutput_ = false;
   showTzCurves_ = false;
   lastRun_.reset();
@@ -517,6 +577,7 @@ bool TMainForm::FileSave() {
     information(Q(e.what()));
     return false;
   }
+  ProjectSaved();
   return true;
 }
 
@@ -532,6 +593,7 @@ bool TMainForm::FileSaveAs() {
     try {
       project::Save(project_);
       written = true;
+      ProjectSaved();
     } catch (const std::exception& e) {
       information(Q(e.what()));
     }
@@ -653,7 +715,11 @@ void TMainForm::PrepareWindowMenu() {
   for (int i = 0; i < 50; ++i) {
     QAction* a = windowItems_[static_cast<std::size_t>(i)];
     if (i < list.size()) {
-      a->setText(QString("&%1 %2").arg(i + 1).arg(list[i]->windowTitle()));
+      // The windows' own captions, without a graph's pointer read-out.
+      QString caption = list[i]->windowTitle();
+      if (auto* graph = qobject_cast<results::TPlotForm*>(list[i]->widget())) caption = graph->PlainTitle();
+      else if (qobject_cast<results::TDlgSideView*>(list[i]->widget())) caption = results::TDlgSideView::PlainTitle();
+      a->setText(QString("&%1 %2").arg(i + 1).arg(caption));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -836,10 +902,9 @@ void TMainForm::CascadeChildren() {
 }
 
 void TMainForm::SetUnits(int units) {
-  if (units == project_.data.fUnits) return;
-  CommitActiveChild();
+  if (units == project_.data.fUnits || !CommitActiveChild()) return;
   project_.data.SetUnits(units, project_.tables);
-  SetDataChanged(true);
+  history_.Record(units == 2 ? "Units: SI" : "Units: English");
   RefreshDialogs();
 }
 
@@ -849,17 +914,21 @@ void TMainForm::OpenDialog(const std::function<void()>& open) {
 }
 
 void TMainForm::RefreshDialogs() {
-  for (QMdiSubWindow* w : mdi_->subWindowList())
+  for (QMdiSubWindow* w : mdi_->subWindowList()) {
     if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->LoadFromModel();
+    if (auto* v = qobject_cast<results::TDlgSideView*>(w->widget())) v->Rebuild();
+  }
+  if (view3d_) view3d_->Rebuild();
   // The two length-variation windows are top-level windows of their own.
   if (auto* d = dialogs::TfrmVaryLength::Instance()) d->LoadFromModel();
   if (auto* d = dialogs::TfrmDesignCharts::Instance()) d->LoadFromModel();
 }
 
 void TMainForm::SetDesignMethod(int nlrfd) {
+  if (!CommitActiveChild()) return;
   project_.data.NLRFD = nlrfd;
-  SetDataChanged(true);
   SetLrfdColumns();
+  history_.Record(nlrfd == 1 ? "Design Method: LRFD" : "Design Method: ASD");
   UpdateResultButtons();
   RefreshDialogs();
 }
@@ -899,6 +968,7 @@ void TMainForm::CompRunClick() {
   } else {
     try {
       project::Save(project_);
+      ProjectSaved();
     } catch (const std::exception&) {
       QMessageBox::warning(this, kApplicationTitle, "An error occured during saving");
     }

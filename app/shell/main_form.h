@@ -17,6 +17,7 @@
 #include "calc_report.h"
 #include "data_dialog.h"
 #include "program_data.h"
+#include "project_history.h"
 
 class QAction;
 class QDialog;
@@ -49,8 +50,26 @@ class TMainForm : public QMainWindow {
   static bool MoveToFront(std::array<QString, 10>& list, const QString& file);
 
   project::Project& Project() { return project_; }
-  bool DataChanged() const { return project_.DataChanged(); }
-  void SetDataChanged(bool v) { project_.SetDataChanged(v); }
+  // The project differs from its saved state (the history's clean step), or an entry was
+  // typed that is not stored yet.
+  bool DataChanged() const { return history_.Modified(); }
+  // true: an entry was typed (the project counts as changed until the next record finds it
+  // unchanged); false: the project as it is now is the saved one.
+  void SetDataChanged(bool v) {
+    if (v) history_.MarkPending();
+    else history_.SetClean();
+  }
+
+  // The undo history of the project and the Edit menu's commands on it. Undo and Redo
+  // first store the active data dialog's entries (a step of their own), then put the state
+  // before (after) the step back; the open dialogs and views show it at once, the results of
+  // the last run stay as they are.
+  project::TProjectHistory& History() { return history_; }
+  void Undo();
+  void Redo();
+  QMenu* EditMenu() { return editMenu_; }
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
 
   // Start-up with the command line's argument (may be empty).
   void StartUp(const QString& argument);
@@ -136,9 +155,19 @@ class TMainForm : public QMainWindow {
   void CreateMenus();
   void CreateToolbar();
   void UpdateCaption();
+  void UpdateUndoActions();
+  // After an undo or redo: the LRFD columns, the buttons and every open dialog and view
+  // follow the project.
+  void ProjectRestored();
+  // The project is as saved (Save, Save As, the save before a run).
+  void ProjectSaved();
+  // A new, opened or reverted project: no steps to undo, unchanged.
+  void ProjectReplaced();
   void UpdateResultButtons();
   void SetLrfdColumns();
-  void CommitActiveChild();
+  // Stores the active data dialog's entries (recorded as a step); false when an entry was
+  // refused.
+  bool CommitActiveChild();
   void PrepareFileMenu();
   void PrepareDataMenu();
   void PrepareComputationMenu();
@@ -166,6 +195,7 @@ class TMainForm : public QMainWindow {
   void RefreshDialogs();
 
   project::Project project_;
+  project::TProjectHistory history_{project_};
   dialogs::DialogHost host_;
   std::unique_ptr<results::TGraphCatalogue> graphs_;
   std::array<QString, 10> prevFile_;
@@ -198,6 +228,9 @@ class TMainForm : public QMainWindow {
   QAction* view3dSeparator_ = nullptr;
   std::vector<QPointer<QAction>> view3dButtons_;
   QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
   QAction* reportItem_ = nullptr;  // File > Export Calculation Report (PDF)...
   QMenu* dataMenu_ = nullptr;
   QMenu* compMenu_ = nullptr;

@@ -244,19 +244,19 @@ class PlotFormTest : public QObject {
     QCOMPARE(korva::results::HiddenCurvePieces(f->DrawWindow(), *graph, legend), 0);
     QVERIFY(legend.bottomRight() + QPoint(1, 1) != QPoint(ga.Right, ga.Bottom));
     QVERIFY(!f->LegendPlace());
-    // Ctrl+Z opens the Plot menu of the active graph window.
-    area.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&area));
-    QCOMPARE(QApplication::focusWidget(), f);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_VERIFY(f->PlotMenu()->isVisible());
-    f->PlotMenu()->close();
+    // Ctrl+Z is left to the program's Undo: the window has no shortcut of its own.
+    for (const QAction* a : f->actions()) QVERIFY(a->shortcut().isEmpty());
     // Outside the graph the pointer is clamped to its edge.
     QTest::mouseMove(f, QPoint(1, 1));
     QCOMPARE(f->windowTitle(), QString("Skin Friction X: 0 Y: 0"));
     QTest::mouseMove(f, QPoint(f->width() - 1, f->height() - 1));
     QCOMPARE(f->windowTitle(), QString("Skin Friction X: 100 Y: 50"));
     QCOMPARE(area.activeSubWindow()->windowTitle(), f->windowTitle());
+    QCOMPARE(f->PlainTitle(), QString("Skin Friction"));
+    // The read-out goes when the pointer leaves the window.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f, &leave);
+    QCOMPARE(f->windowTitle(), QString("Skin Friction"));
   }
 
   // ---- Window lifecycle ---------------------------------------------------------------------

@@ -117,7 +117,9 @@ class MainFormTest : public QObject {
     answerWith(f, QMessageBox::Yes, dir.filePath("pier.kv8d"));
     QVERIFY(f.FileSave());
     QVERIFY(QFile::exists(dir.filePath("pier.kv8d")));
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Pier.kv8d"));
+    // The caption with the place of the change mark, which a saved project does not show.
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Pier.kv8d[*]"));
+    QVERIFY(!f.isWindowModified());
   }
 
   void runKeepsExactlyTheResultFiles() {
@@ -401,7 +403,7 @@ class MainFormTest : public QObject {
     korva::testing_shell::DataCommand(f, "&Water Table");
     auto* water = korva::dialogs::TfrmWaterDepth::Instance();
     water->Depth()->selectAll();
-    QTest::keyClicks(water->Depth(), "12");
+    QTest::keyClicks(water->Depth(), "15");
     QVERIFY(f.DataChanged());
     int asked = 0;
     f.askYesNoCancel = [&asked](const QString&) {
@@ -415,7 +417,7 @@ class MainFormTest : public QObject {
     QVERIFY(f.ShowOutput());
     QVERIFY(f.DataChanged());
     QCOMPARE(f.Project().data.Title, title);
-    QCOMPARE(f.Project().data.WTD, 12.0);
+    QCOMPARE(f.Project().data.WTD, 15.0);
     m = f.GraphicsMenu();
     QVERIFY(entry(m, "Ultimate &Skin Friction vs Depth")->isEnabled());
     QVERIFY(entry(m, "Export Plots to Excel")->isEnabled());
@@ -519,7 +521,8 @@ class MainFormTest : public QObject {
     TMainForm f;
     answerWith(f, QMessageBox::No);
     f.StartUp("example");
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Example.kv8d"));
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - Example.kv8d[*]"));
+    QVERIFY(!f.isWindowModified());
     QCOMPARE(f.PrevFile()[0], QFileInfo(dir.filePath("example.kv8d")).absoluteFilePath());
   }
 

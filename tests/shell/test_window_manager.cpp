@@ -81,7 +81,7 @@ class WindowManagerTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(ShownTitle(window), caption);
-    QCOMPARE(ShownTitle(&f), f.windowTitle());
+    QCOMPARE(ShownTitle(&f), QString(f.windowTitle()).replace("[*]", f.isWindowModified() ? "*" : ""));
 
     window->activateWindow();
     field->setFocus();
