@@ -265,7 +265,9 @@ void TDlgOptions::closeEvent(QCloseEvent* e) {
 // TTopLevelDialog
 
 TTopLevelDialog::TTopLevelDialog(DialogHost& host, QWidget* parent) : TFieldDialog(host, parent) {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+  // A tool window of the main window: it stays above the main window while it is open, also
+  // when the main window is clicked.
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);

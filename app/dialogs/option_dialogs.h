@@ -90,8 +90,9 @@ class TDlgOptions : public TFieldDialog {
   QPushButton* close_ = nullptr;
 };
 
-// A top-level window beside the main window: loads on activation, stores on deactivation
-// (without checking the active field) and on close (after checking it).
+// A top-level window beside the main window, kept above it (a tool window of the main
+// window): loads on activation, stores on deactivation (without checking the active field)
+// and on close (after checking it).
 class TTopLevelDialog : public TFieldDialog {
   Q_OBJECT
 

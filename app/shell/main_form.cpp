@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -841,10 +842,55 @@ int CascadeStep(const QMdiSubWindow* w) {
 
 }  // namespace
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Close) {
+    auto* w = qobject_cast<QMdiSubWindow*>(watched);
+    if (w && w->mdiArea() == mdi_ && w->isMaximized())
+      QTimer::singleShot(0, this, [this] { AfterMaximisedClosed(); });
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TMainForm::AfterMaximisedClosed() {
+  const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* w : stack)
+    if (w->isVisible() && !w->isMinimized()) shown << w;
+  // Still one maximised (the close was refused, or another took the place): nothing to do.
+  for (QMdiSubWindow* w : shown)
+    if (w->isMaximized()) return;
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  QMdiSubWindow* top = nullptr;
+  for (QMdiSubWindow* w : shown)
+    if (!FixedSize(w)) top = w;  // the last in stacking order is the topmost
+  const QSize room = mdi_->viewport()->size();
+  for (QMdiSubWindow* w : shown) {
+    if (w == top) continue;
+    QRect g = w->geometry();
+    // A child that came back from maximised as a bare title bar, or larger than the area.
+    if (!FixedSize(w)) {
+      const QWidget* content = w->widget();
+      if (content && (content->width() < 120 || content->height() < 80)) g.setSize(UsableSize(w, room, CascadeStep(w), 1));
+      g.setSize(g.size().boundedTo(room).expandedTo(w->minimumSize()));
+    }
+    g.moveRight(std::min(g.right(), room.width() - 1));
+    g.moveBottom(std::min(g.bottom(), room.height() - 1));
+    g.moveLeft(std::max(g.left(), 0));
+    g.moveTop(std::max(g.top(), 0));
+    if (g != w->geometry()) w->setGeometry(g);
+  }
+  if (top) top->showMaximized();
+  if (active && active != top) {
+    active->raise();
+    mdi_->setActiveSubWindow(active);
+  }
+}
+
 void TMainForm::ChildActivated(QMdiSubWindow* w) {
   if (!w) return;
   if (!w->property("korvaRestoreWatched").toBool()) {
     w->setProperty("korvaRestoreWatched", true);
+    w->installEventFilter(this);
     // A child shown maximised before it ever had a size of its own comes back from maximised
     // (or minimised) as a bare title bar; it gets a size that shows its content instead.
     QPointer<QMdiSubWindow> guard(w);

@@ -148,6 +148,8 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Watches the child windows: a maximised one being closed.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -181,6 +183,9 @@ class TMainForm : public QMainWindow {
   // A child that became active: a resizable one takes the place of a maximised child; a
   // fixed-size dialog opens at its own size in front of it.
   void ChildActivated(QMdiSubWindow* w);
+  // After a maximised child closed: the topmost resizable child takes the maximised place
+  // (the active one stays in front), the others are kept whole inside the area.
+  void AfterMaximisedClosed();
   void OpenRecent(int index);
   void OpenDropped(const QString& file);
   void StartEditor(const QString& file);
