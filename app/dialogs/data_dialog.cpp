@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace korva::dialogs {
@@ -118,14 +119,25 @@ QMdiSubWindow* TDataDialog::ShowChild(TDataDialog* dialog) {
     if (w == guard) {
       dialog->LoadFromModel();
     } else if (!dialog->Commit()) {
-      // An invalid entry keeps this dialog in front until it is corrected.
+      // An invalid entry keeps this dialog in front until it is corrected, with the focus
+      // in that entry.
       guard->mdiArea()->setActiveSubWindow(guard);
+      dialog->FocusRefusedEntry();
     }
   });
   sub->show();
   KeepInsideArea(sub);
   mdi->setActiveSubWindow(sub);
   return sub;
+}
+
+void TDataDialog::FocusRefusedEntry() {
+  auto give = [guard = QPointer<TDataDialog>(this)] {
+    if (guard && guard->refused_ && guard->refused_->isVisible() && guard->isAncestorOf(guard->refused_))
+      guard->refused_->setFocus(Qt::OtherFocusReason);
+  };
+  give();
+  QTimer::singleShot(0, this, give);
 }
 
 void TDataDialog::CloseLikeCloseBox() {
@@ -157,6 +169,7 @@ void TDataDialog::RecordChange(const QString& what) {
 
 void TDataDialog::closeEvent(QCloseEvent* e) {
   if (!Commit()) {
+    FocusRefusedEntry();
     e->ignore();
     return;
   }

@@ -85,14 +85,24 @@ class TDataDialog : public QWidget {
   // close handlers store the values (or keep the dialog open for an invalid entry).
   void CloseLikeCloseBox();
 
+  // Gives the focus back to the field whose entry was refused last, now and once the window
+  // changes under way are done (a child window brought back in front gives the focus to
+  // the field that had it when it was left, which may be another one).
+  void FocusRefusedEntry();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   // Escape closes the dialog like its close box.
   void keyPressEvent(QKeyEvent* e) override;
   // Records a change the dialog made at once (a layer deleted, say) as one step.
   void RecordChange(const QString& what);
+  // The field whose entry was refused (FocusRefusedEntry).
+  void SetRefusedEntry(QWidget* field) { refused_ = field; }
   DialogHost& host_;
   project::Project& project() { return *host_.project; }
+
+ private:
+  QPointer<QWidget> refused_;
 };
 
 }  // namespace korva::dialogs

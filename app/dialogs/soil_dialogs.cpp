@@ -365,7 +365,9 @@ TDataEdit* TDlgSoilLayers::Field(int layer, int gridCol) const {
 
 bool TDlgSoilLayers::ActiveFieldOK() {
   auto* field = qobject_cast<TDataEdit*>(focusWidget());
-  return !field || !isAncestorOf(field) || field->CloseQuery();
+  const bool ok = !field || !isAncestorOf(field) || field->CloseQuery();
+  if (!ok) SetRefusedEntry(field);
+  return ok;
 }
 
 void TDlgSoilLayers::BuildHeaders() {

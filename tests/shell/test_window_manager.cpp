@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -132,6 +134,65 @@ class WindowManagerTest : public QObject {
                             .arg(work.width()).arg(work.height())));
     charts->close();
     f.HideAll();
+  }
+
+  // An entry refused when the dialog loses the activation (a click on another window) keeps
+  // the focus, also when another field had it when the dialog was left the time before (the
+  // child window would give the focus back to that one); closing the dialog then reports the
+  // entry again and keeps it, the project keeps its value.
+  void refusedEntryKeepsTheFocus() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1100, 750);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    DataCommand(f, "&Drilled-Shaft Properties");
+    auto* shaft = TfrmShaftpeneta::Instance();
+    QMdiSubWindow* dialog = mdi->activeSubWindow();
+    dialog->move(mdi->viewport()->width() - dialog->width(), mdi->viewport()->height() - dialog->height());
+    QTest::mouseClick(shaft->BottomLength(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->BottomLength()));
+    DataCommand(f, "&Water Table");  // the shaft dialog is left with the focus in Lle
+    auto* water = TfrmWaterDepth::Instance();
+    QMdiSubWindow* waterWindow = mdi->activeSubWindow();
+    waterWindow->move(0, 0);
+    QTest::mouseClick(shaft->MinDiameter(), Qt::LeftButton);
+    QTRY_COMPARE(mdi->activeSubWindow(), dialog);
+    QTest::mouseClick(shaft->TopLength(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    shaft->TopLength()->selectAll();
+    QTest::keyClicks(shaft->TopLength(), "abc");
+
+    int boxes = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->accept();
+      }
+    });
+    answer.start(100);
+    QTest::mouseClick(water->Depth(), Qt::LeftButton);  // another dialog, as the user does
+    QTRY_COMPARE(boxes, 1);
+    QTRY_COMPARE(mdi->activeSubWindow(), dialog);
+    QTest::qWait(300);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    QCOMPARE(shaft->TopLength()->text(), QString("abc"));
+
+    // Closing does not drop the entry, wherever the focus is.
+    shaft->BottomLength()->setFocus();
+    dialog->close();
+    QTRY_COMPARE(boxes, 2);
+    QTest::qWait(200);
+    QVERIFY(TfrmShaftpeneta::Instance());
+    QCOMPARE(shaft->TopLength()->text(), QString("abc"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    QCOMPARE(f.Project().data.TOPLENG, 0.0);
+    shaft->TopLength()->setText("2");
+    answer.stop();
+    f.HideAll();
+    QCOMPARE(f.Project().data.TOPLENG, 2.0);
   }
 };
 
