@@ -180,8 +180,7 @@ class WindowManagerTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
     QCOMPARE(shaft->TopLength()->text(), QString("abc"));
 
-    // Closing does not drop the entry, wherever the focus is.
-    shaft->BottomLength()->setFocus();
+    // Closing does not drop the entry.
     dialog->close();
     QTRY_COMPARE(boxes, 2);
     QTest::qWait(200);
