@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTimer>
 #include <QtTest>
 
@@ -192,6 +194,91 @@ class WindowManagerTest : public QObject {
     answer.stop();
     f.HideAll();
     QCOMPARE(f.Project().data.TOPLENG, 2.0);
+  }
+
+  // The window manager's list of windows, bottom to top.
+  static QList<WId> Stacking() {
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(5000);
+    QList<WId> ids;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& part : out.section('#', 1).split(',', Qt::SkipEmptyParts))
+      ids << part.trimmed().toULongLong(nullptr, 16);
+    return ids;
+  }
+
+  // A click on the main window, through the window system as the user makes it.
+  static void ClickThroughX(QWidget* w, QPoint at) {
+    const QPoint g = w->mapToGlobal(at);
+    QProcess::execute("xdotool", {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
+  }
+
+  // The length-variation windows stay above the main window when it is clicked.
+  void lengthWindowsStayAboveTheMainWindow() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Project().data.METHOD = 2;
+    DataCommand(f, "ASD/LRFD Design Charts");
+    auto* charts = TfrmDesignCharts::Instance();
+    QVERIFY(charts);
+    QVERIFY(QTest::qWaitForWindowActive(charts));
+    QVERIFY(charts->windowFlags().testFlag(Qt::Tool));
+    ClickThroughX(&f, QPoint(20, f.height() - 20));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QTest::qWait(300);
+    const QList<WId> order = Stacking();
+    QVERIFY2(order.contains(f.winId()) && order.contains(charts->winId()), "windows not listed");
+    QVERIFY(order.indexOf(charts->winId()) > order.indexOf(f.winId()));
+    charts->close();
+    f.HideAll();
+  }
+
+  // The title the window manager shows: the graph's pointer read-out goes when the pointer
+  // leaves the graph; the design-load dialog carries its caption.
+  void titlesWithoutReadOutAndTheDesignLoadCaption() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("example.kv8d");
+    QFile::copy(QString(KORVA_SOURCE_DIR) + "/examples/clay-over-sand.kv8d", project);
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.information = [](const QString&) {};
+    f.SetLibraryPath(QString(KORVA_BIN_DIR) + "/libKorva2017_DLL.so");
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.OpenFileName(project, 1);
+    f.CompRunClick();
+    QVERIFY(f.ShowOutput());
+    auto* mdi = f.findChild<QMdiArea*>();
+    korva::testing_shell::MenuCommand(f, "&Graphics", "Axial Load vs Settlement (averaged)")->trigger();
+    QMdiSubWindow* graph = mdi->activeSubWindow();
+    QVERIFY(graph && graph->isMaximized());
+    QTest::mouseMove(graph->widget(), graph->widget()->rect().center());
+    QTRY_VERIFY(graph->widget()->windowTitle().contains(" X: "));
+    QTest::mouseMove(&f, QPoint(f.width() / 2, 5));  // over the menu bar
+    QTRY_VERIFY(!graph->widget()->windowTitle().contains(" X: "));
+    QTest::qWait(200);
+    QVERIFY2(!ShownTitle(&f).contains(" X: "), qPrintable(ShownTitle(&f)));
+
+    DataSub(f, "&Computation Methods", "Specify the design load")->trigger();
+    QMdiSubWindow* load = mdi->activeSubWindow();
+    QVERIFY(load);
+    QCOMPARE(load->windowTitle(), QString("Specification of Design Load"));
+    QVERIFY2(!ShownTitle(&f).contains(" X: "), qPrintable(ShownTitle(&f)));
+    f.HideAll();
+  }
+
+  static QAction* DataSub(TMainForm& f, const QString& submenu, const QString& caption) {
+    QAction* sub = korva::testing_shell::MenuCommand(f, "Da&ta", submenu);
+    if (!sub || !sub->menu()) return nullptr;
+    emit sub->menu()->aboutToShow();
+    for (QAction* a : sub->menu()->actions())
+      if (a->text() == caption) return a;
+    return nullptr;
   }
 };
 
