@@ -473,6 +473,21 @@ MarkerStamp MakeStamp(const QVector<QPoint>& outline, const QPen& pen) {
   return stamp;
 }
 
+// The dashes of a curve line in the pen's width units: lengths fixed in inches (a dash of
+// 1/10 inch, gaps of 1/20, dots of 1/50), so that they read alike on the screen and on a
+// printer page of many more pixels per inch.
+QVector<qreal> DashPattern(Qt::PenStyle style, int pixelsPerInch, int penWidth) {
+  const qreal unit = std::max(1, penWidth);
+  const qreal dash = std::max<qreal>(3, pixelsPerInch / 10.0) / unit;
+  const qreal gap = std::max<qreal>(2, pixelsPerInch / 20.0) / unit;
+  const qreal dot = std::max<qreal>(1, pixelsPerInch / 50.0) / unit;
+  switch (style) {
+    case Qt::DotLine: return {dot, gap};
+    case Qt::DashDotLine: return {dash, gap, dot, gap};
+    default: return {dash, gap};
+  }
+}
+
 void DrawLines(Target& t) {
   QPainter& p = t.p;
   const TGraphPlot& g = t.graph;
@@ -501,6 +516,7 @@ void DrawLines(Target& t) {
       const QPen pen(colour, t.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
       QPen linePen = pen;
       linePen.setStyle(LineStyle(ordinal));
+      if (linePen.style() != Qt::SolidLine) linePen.setDashPattern(DashPattern(linePen.style(), t.ppx, t.curveWidth));
       p.setPen(linePen);
       p.setBrush(colour);
       const QVector<QPoint>& outline = outlines[static_cast<std::size_t>(i % 10)];

@@ -209,6 +209,13 @@ bool BuildWorkbook(const std::string& file, const std::vector<const TGraphPlot*>
       if (!markers) {
         chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
       } else {
+        // The marker shapes go round with another period than the colours, so that no two
+        // curves of a chart (up to 56) share both.
+        static constexpr uint8_t kShapes[] = {LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_DIAMOND,
+                                              LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_X,
+                                              LXW_CHART_MARKER_STAR, LXW_CHART_MARKER_CIRCLE,
+                                              LXW_CHART_MARKER_PLUS, LXW_CHART_MARKER_SHORT_DASH};
+        chart_series_set_marker_type(s, kShapes[static_cast<std::size_t>(i) % std::size(kShapes)]);
         lxw_chart_line border{};
         border.color = SeriesColor(i);
         lxw_chart_fill fill{};

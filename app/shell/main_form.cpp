@@ -774,7 +774,12 @@ void TMainForm::PrepareGraphicsMenu() {
 
 void TMainForm::ShowGraph(int index) {
   if (index < 0 || index >= results::kGraphCount) return;
-  results::TPlotForm::Show(mdi_, (*graphs_)[static_cast<results::GraphIndex>(index)]);
+  results::TPlotForm* form = results::TPlotForm::Show(mdi_, (*graphs_)[static_cast<results::GraphIndex>(index)]);
+  if (!form) return;
+  // Printed pages and saved pictures name the project the results belong to.
+  form->pageHeader = [form, title = resultsTitle_, file = resultsFile_] {
+    return results::TPageHeader{form->PlainTitle(), title, file, results::PageDate()};
+  };
 }
 
 void TMainForm::Show3DView() {
@@ -998,6 +1003,8 @@ void TMainForm::StartEditor(const QString& file) {
 }
 
 bool TMainForm::LoadResults(const QString& plotFile, bool reportErrors) {
+  resultsTitle_ = Q(project_.data.Title);
+  resultsFile_ = QFileInfo(Q(project_.data.FileName)).fileName();
   const results::PlotReadResult r = results::ReadPlotData(Std(plotFile), project_, *graphs_, reportErrors);
   if (!r.message.empty()) information(Q(r.message));
   showTzCurves_ = r.showtzcurves;

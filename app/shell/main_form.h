@@ -206,6 +206,10 @@ class TMainForm : public QMainWindow {
   std::array<QString, 10> prevFile_;
   QString wordProcessor_;
   QString libraryPath_;
+  // The project the loaded results belong to, as it was when they were loaded: the header
+  // of a printed graph.
+  QString resultsTitle_;
+  QString resultsFile_;
   bool showOutput_ = false;
   bool showTzCurves_ = false;
   bool filesaved_ = true;
