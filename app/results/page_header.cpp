@@ -57,7 +57,7 @@ THeaderLayout LayoutPageHeader(const TPageHeader& header, const QRect& area, con
   add(header.Heading, true);
   add(header.Title, false);
   add(PageFileLine(header), false);
-  out.Bottom = top + fm.height();  // a blank line before what follows
+  out.Bottom = top + fm.height() / 2;  // half a line before what follows
   return out;
 }
 

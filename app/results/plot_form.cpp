@@ -53,6 +53,9 @@ constexpr int kLegendPixelHeight = 15;
 // (1 GiB at 32 bits per pixel).
 constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 
+// A saved picture is small: its heading is only a little larger than its text.
+constexpr double kPictureHeadingScale = 1.2;
+
 const QString kNoMemory = QStringLiteral("There is not enough memory to complete this task.");
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
@@ -988,7 +991,7 @@ bool TPlotForm::SavePicture(const QString& fileName, const TPictureSize& size) {
     // window's resolution and the picture's own font.
     const int fontHeight = DeviceFontHeight(image);
     const THeaderLayout header = LayoutPageHeader(pageHeader ? pageHeader() : TPageHeader{}, QRect(0, 0, w, h),
-                                                  PlotFont(fontHeight, false), &image);
+                                                  PlotFont(fontHeight, false), &image, kPictureHeadingScale);
     TDrawArea area = LayoutWindow(w, std::max(0, h - header.Bottom), Ppi(), fontHeight, graph_);
     area.MessedUp = true;
     area.PrintLegend = true;
