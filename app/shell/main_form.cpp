@@ -157,6 +157,10 @@ TMainForm::~TMainForm() {
     }
     for (const QPointer<QMdiSubWindow>& w : children) delete w.data();
   }
+  // The two length-variation windows store into the project and its history when they lose
+  // the activation: they go while both still exist.
+  delete dialogs::TfrmVaryLength::Instance();
+  delete dialogs::TfrmDesignCharts::Instance();
 }
 
 QString TMainForm::CaptionFor(const QString& fileName) {
