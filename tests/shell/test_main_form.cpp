@@ -56,6 +56,15 @@ class MainFormTest : public QObject {
     f.OpenFileName(project, 1);
   }
 
+  // The example opened, run and shown in a window of 1000 x 750.
+  bool runExampleShown(const QTemporaryDir& dir, TMainForm& f) {
+    openExample(dir, f);
+    f.CompRunClick();
+    f.resize(1000, 750);
+    f.show();
+    return f.ShowOutput() && QTest::qWaitForWindowExposed(&f);
+  }
+
   static QByteArray read(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -616,11 +625,7 @@ class MainFormTest : public QObject {
   void childWindowsWhileMaximised() {
     QTemporaryDir dir;
     TMainForm f;
-    openExample(dir, f);
-    f.CompRunClick();
-    f.resize(1000, 750);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(runExampleShown(dir, f));
     auto* mdi = f.findChild<QMdiArea*>();
     toolButtons(f, "3D View").first()->trigger();
     QMdiSubWindow* view = mdi->activeSubWindow();
@@ -662,16 +667,6 @@ class MainFormTest : public QObject {
     }
     QVERIFY(order[0]->y() < order[1]->y() && order[1]->y() < order[2]->y());
     QCOMPARE(mdi->activeSubWindow(), graph);
-  }
-
-  // The entry with `caption` in the submenu `submenu` of the Data menu.
-  static QAction* DataSubCommand(TMainForm& f, const QString& submenu, const QString& caption) {
-    QAction* sub = korva::testing_shell::MenuCommand(f, "Da&ta", submenu);
-    if (!sub || !sub->menu()) return nullptr;
-    emit sub->menu()->aboutToShow();
-    for (QAction* a : sub->menu()->actions())
-      if (a->text() == caption) return a;
-    return nullptr;
   }
 
   // The Edit menu as the user opens it: the active dialog's entries are stored first.
@@ -725,7 +720,7 @@ class MainFormTest : public QObject {
     states.push_back(TakeState(f.Project()));
     QCOMPARE(f.Project().data.RATIO, 2.0);
 
-    DataSubCommand(f, "&Units", "&SI Units (kN, m)")->trigger();
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Units", "&SI Units (kN, m)")->trigger();
     QCOMPARE(UndoCaption(f), QString("&Undo Units: SI"));
     states.push_back(TakeState(f.Project()));
     QCOMPARE(shaft->MinDiameter()->EditLabel()->text(), QString("Minimum Shaft Diameter, B, to be Considered (m)"));
@@ -848,16 +843,10 @@ class MainFormTest : public QObject {
   void closingAMaximisedGraphKeepsTheOthersUsable() {
     QTemporaryDir dir;
     TMainForm f;
-    openExample(dir, f);
-    f.CompRunClick();
-    f.resize(1000, 750);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(runExampleShown(dir, f));
     auto* mdi = f.findChild<QMdiArea*>();
     toolButtons(f, "t-z curves").first()->trigger();
-    QMdiSubWindow* tz = mdi->activeSubWindow();
     toolButtons(f, "Load vs. Settlement").first()->trigger();
-    QMdiSubWindow* load = mdi->activeSubWindow();
     toolButtons(f, "Combined Plot (Ultimate)").first()->trigger();
     QMdiSubWindow* combined = mdi->activeSubWindow();
     QVERIFY(combined->isMaximized());
@@ -904,8 +893,6 @@ class MainFormTest : public QObject {
         QVERIFY2(w->widget()->width() >= 200 && w->widget()->height() >= 150, qPrintable(w->windowTitle()));
       }
     }
-    (void)tz;
-    (void)load;
     f.HideAll();
   }
 };

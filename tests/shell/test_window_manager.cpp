@@ -264,7 +264,7 @@ class WindowManagerTest : public QObject {
     QTest::qWait(200);
     QVERIFY2(!ShownTitle(&f).contains(" X: "), qPrintable(ShownTitle(&f)));
 
-    DataSub(f, "&Computation Methods", "Specify the design load")->trigger();
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Computation Methods", "Specify the design load")->trigger();
     QMdiSubWindow* load = mdi->activeSubWindow();
     QVERIFY(load);
     QCOMPARE(load->windowTitle(), QString("Specification of Design Load"));
@@ -272,14 +272,6 @@ class WindowManagerTest : public QObject {
     f.HideAll();
   }
 
-  static QAction* DataSub(TMainForm& f, const QString& submenu, const QString& caption) {
-    QAction* sub = korva::testing_shell::MenuCommand(f, "Da&ta", submenu);
-    if (!sub || !sub->menu()) return nullptr;
-    emit sub->menu()->aboutToShow();
-    for (QAction* a : sub->menu()->actions())
-      if (a->text() == caption) return a;
-    return nullptr;
-  }
 };
 
 QTEST_MAIN(WindowManagerTest)
