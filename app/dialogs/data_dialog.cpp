@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace korva::dialogs {
@@ -117,15 +118,26 @@ QMdiSubWindow* TDataDialog::ShowChild(TDataDialog* dialog) {
     if (!guard) return;
     if (w == guard) {
       dialog->LoadFromModel();
-    } else if (!dialog->StoreToModel()) {
-      // An invalid entry keeps this dialog in front until it is corrected.
+    } else if (!dialog->Commit()) {
+      // An invalid entry keeps this dialog in front until it is corrected, with the focus
+      // in that entry.
       guard->mdiArea()->setActiveSubWindow(guard);
+      dialog->FocusRefusedEntry();
     }
   });
   sub->show();
   KeepInsideArea(sub);
   mdi->setActiveSubWindow(sub);
   return sub;
+}
+
+void TDataDialog::FocusRefusedEntry() {
+  auto give = [guard = QPointer<TDataDialog>(this)] {
+    if (guard && guard->refused_ && guard->refused_->isVisible() && guard->isAncestorOf(guard->refused_))
+      guard->refused_->setFocus(Qt::OtherFocusReason);
+  };
+  give();
+  QTimer::singleShot(0, this, give);
 }
 
 void TDataDialog::CloseLikeCloseBox() {
@@ -145,8 +157,19 @@ void TDataDialog::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+bool TDataDialog::Commit() {
+  if (!StoreToModel()) return false;
+  RecordChange(ChangeCaption());
+  return true;
+}
+
+void TDataDialog::RecordChange(const QString& what) {
+  if (host_.recordChange) host_.recordChange(what);
+}
+
 void TDataDialog::closeEvent(QCloseEvent* e) {
-  if (!StoreToModel()) {
+  if (!Commit()) {
+    FocusRefusedEntry();
     e->ignore();
     return;
   }

@@ -26,6 +26,9 @@ struct DialogHost {
   // The main window's reaction after a dialog changed the design method, units or the
   // computation method (LRFD columns, menus).
   std::function<void()> settingsChanged;
+  // A change of the project is complete: the project's history records it as one step named
+  // `what` (nothing when the project is as it was).
+  std::function<void(const QString& what)> recordChange;
 };
 
 // The widget a message is about while a dialog reports one through its host: the host's
@@ -65,6 +68,14 @@ class TDataDialog : public QWidget {
   // Validates the active field and stores every field into the model; false keeps the
   // dialog open (an invalid entry was reported).
   virtual bool StoreToModel() = 0;
+  // StoreToModel, then the change it made is recorded as one step named ChangeCaption().
+  // Every store of a dialog's values from outside it (deactivation, closing, the main
+  // window's commands) goes through here, so a dialog's edits are undoable without a word in
+  // the dialog itself.
+  bool Commit();
+  // The name of the dialog's step in the Edit menu ("Undo Drilled-Shaft Properties"): the
+  // window's caption unless a dialog says otherwise.
+  virtual QString ChangeCaption() const { return windowTitle(); }
 
   // Shows `dialog` as a child window of host.mdi (fixed size, close box only) and wires the
   // activation rules. The dialog deletes itself when closed.
@@ -74,12 +85,24 @@ class TDataDialog : public QWidget {
   // close handlers store the values (or keep the dialog open for an invalid entry).
   void CloseLikeCloseBox();
 
+  // Gives the focus back to the field whose entry was refused last, now and once the window
+  // changes under way are done (a child window brought back in front gives the focus to
+  // the field that had it when it was left, which may be another one).
+  void FocusRefusedEntry();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   // Escape closes the dialog like its close box.
   void keyPressEvent(QKeyEvent* e) override;
+  // Records a change the dialog made at once (a layer deleted, say) as one step.
+  void RecordChange(const QString& what);
+  // The field whose entry was refused (FocusRefusedEntry).
+  void SetRefusedEntry(QWidget* field) { refused_ = field; }
   DialogHost& host_;
   project::Project& project() { return *host_.project; }
+
+ private:
+  QPointer<QWidget> refused_;
 };
 
 }  // namespace korva::dialogs

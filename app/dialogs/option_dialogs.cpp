@@ -174,7 +174,10 @@ TDlgOptions::TDlgOptions(DialogHost& host, EditorSetting editor, QWidget* parent
   tzLayout->addWidget(tzLabel, 1, 0);
   tzLayout->addWidget(editDepths_, 0, 1, 2, 1);
   connect(printTZ_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
-  connect(editDepths_, &QPushButton::clicked, this, [this] { EditTZDepths(project().tables.TblTZDepth, this); });
+  connect(editDepths_, &QPushButton::clicked, this, [this] {
+    EditTZDepths(project().tables.TblTZDepth, this);
+    RecordChange(QStringLiteral("t-z Curve Depths"));
+  });
 
   auto* sets = new QGroupBox(QStringLiteral("Method Sets"), this);
   compare_ = new QCheckBox(QStringLiteral("&Compare method sets (FHWA 1999 and GEC-10 2018)"), sets);
@@ -264,10 +267,11 @@ bool TDlgOptions::StoreToModel() {
 void TDlgOptions::closeEvent(QCloseEvent* e) {
   project().data.PrintTZCurves = printTZ_->isChecked() ? 1 : 0;
   if (!ActiveFieldOK()) {
+    RecordChange(ChangeCaption());
     e->ignore();
     return;
   }
-  StoreToModel();
+  Commit();
   e->accept();
 }
 
@@ -275,7 +279,9 @@ void TDlgOptions::closeEvent(QCloseEvent* e) {
 // TTopLevelDialog
 
 TTopLevelDialog::TTopLevelDialog(DialogHost& host, QWidget* parent) : TFieldDialog(host, parent) {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+  // A tool window of the main window: it stays above the main window while it is open, also
+  // when the main window is clicked.
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -322,6 +328,8 @@ void TTopLevelDialog::changeEvent(QEvent* e) {
   const bool stored = StoreValues();
   storing_ = false;
   keepOnActivation_ = !stored;
+  // What was taken is one step, also when a later value was refused.
+  RecordChange(ChangeCaption());
   if (!stored) {
     raise();
     activateWindow();
@@ -330,9 +338,10 @@ void TTopLevelDialog::changeEvent(QEvent* e) {
 
 void TTopLevelDialog::closeEvent(QCloseEvent* e) {
   storing_ = true;
-  const bool stored = StoreToModel();
+  const bool stored = Commit();
   storing_ = false;
   if (!stored) {
+    RecordChange(ChangeCaption());  // the values taken before the refused one
     e->ignore();
     return;
   }

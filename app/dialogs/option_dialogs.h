@@ -1,7 +1,8 @@
 // "Control Options" (a child window of the main window) and the two length-variation windows
 // "Multiple Shaft Lengths" and "LRFD Design Charts" (top-level windows beside the main
 // window). Each exists at most once: Open() creates it or brings it to the front, Instance()
-// tells whether it exists, closing destroys it. None of them sets the changed flag.
+// tells whether it exists, closing destroys it. None of them sets the changed flag while
+// the user types; what they store is recorded in the project's history like every change.
 #pragma once
 
 #include <QPointer>
@@ -91,8 +92,9 @@ class TDlgOptions : public TFieldDialog {
   QPushButton* close_ = nullptr;
 };
 
-// A top-level window beside the main window: loads on activation, stores on deactivation
-// (without checking the active field) and on close (after checking it).
+// A top-level window beside the main window, kept above it (a tool window of the main
+// window): loads on activation, stores on deactivation (without checking the active field)
+// and on close (after checking it).
 class TTopLevelDialog : public TFieldDialog {
   Q_OBJECT
 

@@ -314,6 +314,18 @@ void TDlgSoilLayers::closeEvent(QCloseEvent* e) {
   if (e->isAccepted() && gSoilLayers == this) gSoilLayers = nullptr;
 }
 
+QString TDlgSoilLayers::ChangeCaption() const { return QStringLiteral("Soil Layer Data"); }
+
+bool TDlgSoilLayers::CommitEntries() {
+  const int layer = focusLayer_;
+  if (!Commit()) {
+    storeRefused_ = false;  // the grid stays as it is; nothing to keep for an activation
+    return false;
+  }
+  focusLayer_ = layer;
+  return true;
+}
+
 bool TDlgSoilLayers::Lrfd() const { return host_.project && host_.project->data.NLRFD == 1; }
 
 void TDlgSoilLayers::Inform(const QString& text) {
@@ -353,7 +365,9 @@ TDataEdit* TDlgSoilLayers::Field(int layer, int gridCol) const {
 
 bool TDlgSoilLayers::ActiveFieldOK() {
   auto* field = qobject_cast<TDataEdit*>(focusWidget());
-  return !field || !isAncestorOf(field) || field->CloseQuery();
+  const bool ok = !field || !isAncestorOf(field) || field->CloseQuery();
+  if (!ok) SetRefusedEntry(field);
+  return ok;
 }
 
 void TDlgSoilLayers::BuildHeaders() {
@@ -582,7 +596,7 @@ void InitLayer(project::TGridTable& d, int row, bool lrfd) {
 }  // namespace
 
 void TDlgSoilLayers::AddLayer() {
-  if (!ActiveFieldOK()) return;
+  if (!CommitEntries()) return;
   const int n = LayerCount();
   if (n >= kMaxSoilLayers) {
     Inform(QString("A profile holds at most %1 soil layers.").arg(kMaxSoilLayers));
@@ -599,11 +613,12 @@ void TDlgSoilLayers::AddLayer() {
   focusLayer_ = n;
   UpdateButtons();
   if (host_.setChanged) host_.setChanged();
+  RecordChange(QString("Add Layer %1").arg(n + 1));
   WarnAboutLayerCount(n);
 }
 
 void TDlgSoilLayers::InsertLayer() {
-  if (!ActiveFieldOK()) return;
+  if (!CommitEntries()) return;
   const int n = LayerCount();
   if (n == 0) return;
   if (n >= kMaxSoilLayers) {
@@ -623,11 +638,12 @@ void TDlgSoilLayers::InsertLayer() {
   focusLayer_ = at;
   UpdateButtons();
   if (host_.setChanged) host_.setChanged();
+  RecordChange(QString("Insert Layer %1").arg(at + 1));
   WarnAboutLayerCount(n);
 }
 
 void TDlgSoilLayers::DeleteLayer() {
-  if (!ActiveFieldOK()) return;
+  if (!CommitEntries()) return;
   const int n = LayerCount();
   if (n == 0) return;
   const int at = std::clamp(focusLayer_, 0, n - 1);
@@ -645,6 +661,7 @@ void TDlgSoilLayers::DeleteLayer() {
   LayOutOverlays();
   UpdateButtons();
   if (host_.setChanged) host_.setChanged();
+  RecordChange(QString("Delete Layer %1").arg(at + 1));
 }
 
 void TDlgSoilLayers::ChangeSoilType(int layer, int newType) {
@@ -661,6 +678,7 @@ void TDlgSoilLayers::ChangeSoilType(int layer, int newType) {
   SetCellNumber(&d, project::kColSoilType, layer, newType);
   GiveValues(kept, newType, d.GetDataValue(project::kColLayerData, layer));
   if (host_.setChanged) host_.setChanged();
+  RecordChange(QString("Soil Type of Layer %1").arg(layer + 1));
 }
 
 void TDlgSoilLayers::EditLayer(int layer) {

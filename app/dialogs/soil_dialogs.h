@@ -69,6 +69,8 @@ class TDlgSoilLayers : public TDataDialog {
   void LoadFromModel() override;
   // Checks the active field, then writes the grid texts into D.
   bool StoreToModel() override;
+  // The layer table's step in the Edit menu: "Soil Layer Data", as the Data menu names it.
+  QString ChangeCaption() const override;
 
   // Yes/No question before a layer is deleted; true for Yes (tests replace it).
   std::function<bool(const QString& text)> askYesNo;
@@ -112,6 +114,9 @@ class TDlgSoilLayers : public TDataDialog {
   };
 
   bool Lrfd() const;
+  // Stores the grid's entries into D and records them as a step of their own before a
+  // layer is added, inserted, deleted or changes its type; false for an invalid entry.
+  bool CommitEntries();
   void Inform(const QString& text);
   // Validates the field that has the focus; false when its entry is invalid.
   bool ActiveFieldOK();

@@ -87,14 +87,29 @@ TDataEdit* TFieldDialog::ActiveField() const {
 }
 
 bool TFieldDialog::ActiveFieldOK() {
-  TDataEdit* field = ActiveField();
-  if (!field) return true;
   // A failing check gives the focus back to the field, which may activate this dialog's
   // child window again: that activation must not replace the entry being checked.
   checking_ = true;
-  const bool ok = field->CloseQuery();
+  TDataEdit* field = ActiveField();
+  bool ok = !field || field->CloseQuery();
+  // A field left with an entry that cannot be taken (the focus moved on without a check,
+  // as a window change does) is checked as well: its entry is never dropped unseen.
+  for (TDataEdit* other : fields_) {
+    if (!ok) break;
+    if (other == field || !other->isEnabled() || !other->isVisible() || Acceptable(other)) continue;
+    field = other;
+    ok = other->CloseQuery();
+  }
   checking_ = false;
+  if (!ok) SetRefusedEntry(field);
   return ok;
+}
+
+bool TFieldDialog::Acceptable(const TDataEdit* field) {
+  double v = 0;
+  if (!field->TryNumber(v)) return false;
+  if (field->IntegerOnly() && v != std::trunc(v)) return false;
+  return v >= field->MinVal() && v <= field->MaxVal();
 }
 
 void TFieldDialog::StoreField(const TDataEdit* field, double& target) {
@@ -425,7 +440,7 @@ double& TfrmPenetration::StoredValue() { return project().data.PD; }
 double& TfrmPenetration::OtherValue() { return project().data.LPD; }
 
 TfrmDesignLoad::TfrmDesignLoad(DialogHost& host, QWidget* parent)
-    : TLoadingDialog(host, QStringLiteral("Design Load"), QStringLiteral("Enter the &design load"),
+    : TLoadingDialog(host, QStringLiteral("Specification of Design Load"), QStringLiteral("Enter the &design load"),
                      QStringLiteral("F2"), false, parent) {}
 
 TfrmDesignLoad* TfrmDesignLoad::Open(DialogHost& host) { return OpenChild(gDesignLoad, host); }

@@ -43,8 +43,12 @@ class TFieldDialog : public TDataDialog {
   // The numeric field holding the focus within this dialog, if any. While the dialog has
   // lost the focus to another window, the field that had it last.
   controls::TDataEdit* ActiveField() const;
-  // CloseQuery of the active numeric field; true when there is none.
+  // CloseQuery of the active numeric field (true when there is none), then of any other
+  // enabled field whose entry would be refused; the first refusal is reported and its field
+  // is the one the focus goes back to.
   bool ActiveFieldOK();
+  // Whether the field's entry would pass its check (evaluates, in range, whole if need be).
+  static bool Acceptable(const controls::TDataEdit* field);
   // Writes the field's value to `target` when its text evaluates; otherwise `target` stays.
   static void StoreField(const controls::TDataEdit* field, double& target);
   static void StoreField(const controls::TDataEdit* field, int& target);

@@ -33,6 +33,9 @@ class TProgramData {
   // metres when the model is in SI units.
   void InitPDSET();
 
+  // Every field compared, the ones added later too.
+  bool operator==(const TProgramData& o) const = default;
+
   int fUnits = 1;
   std::string FileName = kNewProjectFileName;
   std::string Title = "New Pile";

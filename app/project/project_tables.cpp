@@ -1,10 +1,23 @@
 #include "project_tables.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 
 namespace korva::project {
 
 namespace {
+
+// The live sets of project tables, oldest first. The fixed template identifiers belong to
+// the newest; when it goes, the one before it takes them back.
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<ProjectTables*>& Live() {
+  static std::vector<ProjectTables*> live;
+  return live;
+}
 
 void AddFloat(TGridTable& t, std::vector<std::string> heading, std::string units = {}, double def = 0.0) {
   auto& c = t.AddColumn<TFloatColumn>();
@@ -148,6 +161,22 @@ ProjectTables::ProjectTables() {
   DeclareLayers(D);
   DeclareDepths(TblTZDepth);
   ResetToMinimum();
+  std::lock_guard lock(LiveMutex());
+  Live().push_back(this);
+}
+
+ProjectTables::~ProjectTables() {
+  std::lock_guard lock(LiveMutex());
+  std::erase(Live(), this);
+  // A second project (a report written from the file, say) took the identifiers over while
+  // it lived; without them back, this one's layers would find no template and a layer
+  // added or given another type would have no parameters.
+  if (!Live().empty()) Live().back()->ClaimTemplateIdentifiers();
+}
+
+void ProjectTables::ClaimTemplateIdentifiers() {
+  for (int code = 1; code <= kSoilTypeCount; ++code)
+    Template(code).SetIdentifier(kTemplateIdentifiers[static_cast<std::size_t>(code - 1)]);
 }
 
 TGridTable& ProjectTables::Template(int soilType) {

@@ -5,7 +5,8 @@
 // table's nested-table column refers to them by identifier. Identifiers are unique among
 // all live tables of the process, so only one ProjectTables should be alive at a time (a
 // second one takes the identifiers over and the first one's layers would copy its
-// templates).
+// templates). While a second one lives it holds the identifiers; when it is destroyed the
+// one created before it takes them back.
 #pragma once
 
 #include <array>
@@ -120,6 +121,7 @@ inline constexpr int kRollinsBeta = 2;
 struct ProjectTables {
   // Declares every table and resets them to their minimum rows (one sand layer, depth 0).
   ProjectTables();
+  ~ProjectTables();
   ProjectTables(const ProjectTables&) = delete;
   ProjectTables& operator=(const ProjectTables&) = delete;
 
@@ -136,6 +138,9 @@ struct ProjectTables {
   TGridTable D;           // "Soil Layer Data"
   TGridTable TblTZDepth;  // "Generated t-z curves"
 
+  // Gives this set's templates the fixed identifiers (the layers copy their templates by
+  // them).
+  void ClaimTemplateIdentifiers();
   // Template of a soil type code 1..9 (EListError otherwise).
   TGridTable& Template(int soilType);
   // D, the nine templates, TblTZDepth.

@@ -143,7 +143,9 @@ TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::
       l.Value = p.x;
       l.Depth = p.y;
       l.At = {1.5 * D + p.x / m * w, 0.0, -p.y};
+      // The value in the results' units ("1234.500 tons", "-200.000 kN").
       l.Text = DiagramLabelText(p.x);
+      if (const std::string unit = ExpandUnits(graph.XUnits, graph.Units()); !unit.empty()) l.Text += " " + unit;
       out.Labels.push_back(std::move(l));
     }
   }

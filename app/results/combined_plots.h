@@ -93,7 +93,7 @@ struct TDiagramLabel {
   double Value = 0.0;  // the curve's value of largest magnitude (sign kept)
   double Depth = 0.0;  // its depth (after the BS reduction)
   TWorldPoint At;
-  std::string Text;  // Value in the 3D view's label format
+  std::string Text;  // Value in the 3D view's label format and the graph's force unit
 };
 
 struct TCombinedDiagrams {

@@ -21,6 +21,7 @@
 
 #include "evaluator.h"
 #include "graph_painter.h"
+#include "page_header.h"
 #include "program_data.h"
 #include "project_tables.h"
 
@@ -103,9 +104,11 @@ TDlgSideView* TDlgSideView::Show(QMdiArea* area, project::Project& project) {
   auto* view = new TDlgSideView(project);
   QMdiSubWindow* sub = area->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  // Activation rebuilds the picture so that it follows edits in the data dialogs.
+  // Activation rebuilds the picture so that it follows edits in the data dialogs. The data
+  // dialog that loses the activation stores its entries on the same signal, perhaps after
+  // this view heard of it: the picture is rebuilt once every window has had its say.
   QObject::connect(area, &QMdiArea::subWindowActivated, view, [view, sub](QMdiSubWindow* w) {
-    if (w == sub) view->Rebuild();
+    if (w == sub) view->RebuildLater();
   });
   sub->show();
   area->setActiveSubWindow(sub);
@@ -116,9 +119,18 @@ TDlgSideView* TDlgSideView::Show(QMdiArea* area, project::Project& project) {
 void TDlgSideView::Rebuild() {
   // A degenerate extent blanks the window for good: it is not retried until reopened.
   if (blank_) return;
+  // A shaft without a length is drawn down to the last layer; the project keeps its own
+  // length (a length kept here would turn a design-load project into one of a given length
+  // when it is saved, and drop its design load).
+  const double length = project_.data.PD;
   geometry_ = BuildSideGeometry(project_);
+  project_.data.PD = length;
   Layout();
   update();
+}
+
+void TDlgSideView::RebuildLater() {
+  QMetaObject::invokeMethod(this, &TDlgSideView::Rebuild, Qt::QueuedConnection);
 }
 
 void TDlgSideView::PlaceControls() {
@@ -173,7 +185,7 @@ double TDlgSideView::DepthAtRow(int row) const {
 }
 
 bool TDlgSideView::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) Rebuild();
+  if (e->type() == QEvent::WindowActivate) RebuildLater();
   return QWidget::event(e);
 }
 
@@ -190,6 +202,13 @@ void TDlgSideView::mouseMoveEvent(QMouseEvent* e) {
   setWindowTitle(kTitle + QStringLiteral("  Depth: ") + QString::number(DepthAtRow(row), 'f', 1));
 }
 
+QString TDlgSideView::PlainTitle() { return kTitle; }
+
+void TDlgSideView::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  setWindowTitle(kTitle);
+}
+
 void TDlgSideView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Window));
@@ -201,6 +220,8 @@ void TDlgSideView::paintEvent(QPaintEvent*) {
 
 void TDlgSideView::Print() {
   QPrinter printer(QPrinter::HighResolution);
+  // Letter paper for a project in English units, A4 for SI (the calculation report's rule).
+  printer.setPageSize(QPageSize(project_.data.Units() == 2 ? QPageSize::A4 : QPageSize::Letter));
   if (!printersInstalled()) {
     // Without a printer the page goes to a PDF file.
     QString name = chooseSaveName(tr("Print to PDF File"), tr("PDF document (*.pdf)"));
@@ -240,7 +261,10 @@ TSidePicture TDlgSideView::DrawPage(QPainter& p, const QRect& page) {
   // Text sizes follow the page, whatever the device's resolution: about 11 pt on A4.
   QFont f(font(), p.device());
   f.setPixelSize(std::max(8, RoundI(page.height() / 48.0)));
-  const TSidePicture pic = LayoutSidePicture(geometry_, SideOptions(project_, true), page, f, p.device());
+  TSideOptions options = SideOptions(project_, true);
+  options.File = QFileInfo(QString::fromStdString(project_.data.FileName)).fileName();
+  options.Date = PageDate();
+  const TSidePicture pic = LayoutSidePicture(geometry_, options, page, f, p.device());
   PaintSidePicture(p, pic);
   return pic;
 }

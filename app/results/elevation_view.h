@@ -1,7 +1,8 @@
 // TDlgSideView, the "Elevation View": the shaft, its bell and the soil layer boundaries drawn
 // to scale from the current project data (no analysis results needed). An MDI child; only one
 // exists at a time. The picture is rebuilt whenever the window is activated, so it follows
-// edits made in the data dialogs, and it can be printed on a landscape page.
+// edits made in the data dialogs, and it can be printed on a landscape page. A project
+// without a shaft length is drawn down to its last layer; its length stays 0.
 //
 // Model coordinates: x is the horizontal distance from the shaft axis, y the depth measured
 // from a reference 2D above the ground surface (D the shaft diameter), so the ground surface
@@ -47,6 +48,9 @@ class TDlgSideView : public QWidget {
 
   // Rebuilds the picture from the project (nothing while NoDraw is set) and lays it out.
   void Rebuild();
+  // Rebuild once the events being handled now are done (an activation: the window that
+  // lost it stores its entries first).
+  void RebuildLater();
   // Lays the picture out for the current client size.
   void Layout();
 
@@ -75,6 +79,9 @@ class TDlgSideView : public QWidget {
   const TSidePicture& Picture() const { return picture_; }
   QRect PictureArea() const;
 
+  // "Elevation View": the caption without the pointer read-out, as the Window menu lists it.
+  static QString PlainTitle();
+
   QPushButton* PrintButton() const { return printButton_; }
   QLabel* Caption() const { return caption_; }
   // The default client area, 632 x 422.
@@ -90,6 +97,8 @@ class TDlgSideView : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  // The read-out leaves the title with the pointer.
+  void leaveEvent(QEvent* e) override;
   bool event(QEvent* e) override;
 
  private:

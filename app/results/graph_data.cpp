@@ -38,6 +38,22 @@ std::string TLine::LineName(std::string_view curve_name) const {
   return std::string(curve_name) + project::FormatGeneral(Value, 15);
 }
 
+namespace {
+
+int Wrap(int ordinal, int n) { return ((ordinal % n) + n) % n; }
+
+}  // namespace
+
+std::uint32_t CurveColor(int ordinal) {
+  return kCurveColors[static_cast<std::size_t>(Wrap(ordinal, kCurveColorCount))];
+}
+
+CurveDash CurveDashOf(int ordinal) {
+  // Whole rounds of colours, counted from the ordinal's own round (negative ones too).
+  const int round = (ordinal - Wrap(ordinal, kCurveColorCount)) / kCurveColorCount;
+  return static_cast<CurveDash>(Wrap(round, 4));
+}
+
 std::string ExpandUnits(std::string_view code, int units) {
   std::string s(code);
   if (units == 3) return s;

@@ -6,11 +6,38 @@
 // the program runs; loading new results rewrites the curves in place.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korva::results {
+
+// ---- The curve palette -------------------------------------------------------------------
+// One palette for every picture of a graph: the window, the printed page, the saved picture,
+// the calculation report and the spreadsheet's charts. The curves of a graph take the
+// colours in turn by their colour ordinal (their place among the graph's active curves).
+// Black and the six strong hues of Okabe and Ito's colour-blind safe set (2008; its light
+// yellow is too faint for a line on white), ordered so that neighbours differ most.
+// Colours are 0xRRGGBB.
+inline constexpr int kCurveColorCount = 7;
+inline constexpr std::array<std::uint32_t, kCurveColorCount> kCurveColors = {
+    0x000000,  // black
+    0xD55E00,  // vermillion
+    0x0072B2,  // blue
+    0x009E73,  // bluish green
+    0xCC79A7,  // reddish purple
+    0xE69F00,  // orange
+    0x56B4E9,  // sky blue
+};
+// The colour of ordinal `ordinal` (negative ordinals wrap the same way).
+std::uint32_t CurveColor(int ordinal);
+// The line of ordinal `ordinal`: solid for the first round of colours, then dashed, dotted
+// and dash-dotted, so that curves that share a colour (more curves than colours) still
+// differ, with or without markers.
+enum class CurveDash { Solid, Dash, Dot, DashDot };
+CurveDash CurveDashOf(int ordinal);
 
 struct TFloatPoint {
   double x = 0.0;

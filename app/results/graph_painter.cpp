@@ -24,14 +24,6 @@
 
 namespace korva::results {
 
-const std::array<QRgb, kLineColorCount> kLineColors = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 255),     qRgb(255, 0, 0),     qRgb(0, 128, 0),
-    qRgb(128, 0, 128),   qRgb(128, 0, 0),     qRgb(0, 0, 128),     qRgb(255, 0, 255),
-    qRgb(128, 128, 0),   qRgb(0, 128, 128),   qRgb(128, 128, 128), qRgb(0, 255, 0),
-    qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(192, 192, 192), qRgb(255, 255, 0),
-    qRgb(0, 255, 255),
-};
-
 namespace {
 
 // Only the first 20 curves are active in a new window when the graph limits them.
@@ -563,6 +555,21 @@ MarkerStamp MakeStamp(const QVector<QPoint>& outline, const QPen& pen) {
   return stamp;
 }
 
+// The dashes of a curve line in the pen's width units: lengths fixed in inches (a dash of
+// 1/10 inch, gaps of 1/20, dots of 1/50), so that they read alike on the screen and on a
+// printer page of many more pixels per inch.
+QVector<qreal> DashPattern(Qt::PenStyle style, int pixelsPerInch, int penWidth) {
+  const qreal unit = std::max(1, penWidth);
+  const qreal dash = std::max<qreal>(3, pixelsPerInch / 10.0) / unit;
+  const qreal gap = std::max<qreal>(2, pixelsPerInch / 20.0) / unit;
+  const qreal dot = std::max<qreal>(1, pixelsPerInch / 50.0) / unit;
+  switch (style) {
+    case Qt::DotLine: return {dot, gap};
+    case Qt::DashDotLine: return {dash, gap, dot, gap};
+    default: return {dash, gap};
+  }
+}
+
 void DrawLines(Target& t) {
   QPainter& p = t.p;
   const TGraphPlot& g = t.graph;
@@ -587,9 +594,12 @@ void DrawLines(Target& t) {
     if (line.Visible && !line.Data.empty()) {
       const QColor colour = LineColor(ordinal);
       // Mitred joins: round ones look the same on data curves but make wide pens twice
-      // as slow to stroke (an arc at every point).
-      QPen pen(colour, t.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
-      p.setPen(pen);
+      // as slow to stroke (an arc at every point). Markers are outlined solid.
+      const QPen pen(colour, t.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+      QPen linePen = pen;
+      linePen.setStyle(LineStyle(ordinal));
+      if (linePen.style() != Qt::SolidLine) linePen.setDashPattern(DashPattern(linePen.style(), t.ppx, t.curveWidth));
+      p.setPen(linePen);
       p.setBrush(colour);
       const QVector<QPoint>& outline = outlines[static_cast<std::size_t>(i % 10)];
       run.clear();
@@ -618,6 +628,7 @@ void DrawLines(Target& t) {
         }
       }
       flush();
+      p.setPen(pen);
       if (!markers.isEmpty()) p.drawLines(markers.constData(), static_cast<int>(markers.size()));
       if (!centres.isEmpty()) {
         const MarkerStamp m = MakeStamp(outline, pen);
@@ -766,20 +777,16 @@ bool UsableBounds(const TFloatRect& b) {
 
 // ---- Colours, fonts, markers and patterns ------------------------------------------------
 
-QColor ReadableOnWhite(QRgb rgb) {
-  // Lightness as the eye sees it; silver (0.75), yellow (0.89), aqua (0.70) and lime (0.59)
-  // are scaled down to 0.5, where a thin line on white still reads clearly.
-  constexpr double kMaxLuma = 0.5;
-  const double luma = (0.299 * qRed(rgb) + 0.587 * qGreen(rgb) + 0.114 * qBlue(rgb)) / 255.0;
-  if (luma <= kMaxLuma) return QColor::fromRgb(rgb);
-  const double f = kMaxLuma / luma;
-  const auto scale = [f](int c) { return static_cast<int>(std::lround(c * f)); };
-  return QColor(scale(qRed(rgb)), scale(qGreen(rgb)), scale(qBlue(rgb)));
-}
+QColor LineColor(int ordinal) { return QColor::fromRgb(static_cast<QRgb>(CurveColor(ordinal))); }
 
-QColor LineColor(int ordinal) {
-  const int i = ((ordinal % kLineColorCount) + kLineColorCount) % kLineColorCount;
-  return ReadableOnWhite(kLineColors[static_cast<std::size_t>(i)]);
+Qt::PenStyle LineStyle(int ordinal) {
+  switch (CurveDashOf(ordinal)) {
+    case CurveDash::Dash: return Qt::DashLine;
+    case CurveDash::Dot: return Qt::DotLine;
+    case CurveDash::DashDot: return Qt::DashDotLine;
+    case CurveDash::Solid: break;
+  }
+  return Qt::SolidLine;
 }
 
 int ColorOrdinal(const TGraphPlot& graph, int curve) {

@@ -69,15 +69,12 @@ struct TDrawArea {
 
 // ---- Colours, fonts, markers and fill patterns -------------------------------------------
 
-// The 17 curve colours, indexed by a colour ordinal modulo 17.
-inline constexpr int kLineColorCount = 17;
-extern const std::array<QRgb, kLineColorCount> kLineColors;
-// The colour curves, legend entries and curve names are drawn in: kLineColors[ordinal mod
-// 17] (negative ordinals wrap the same way), with the light entries (silver, yellow, aqua,
-// lime) darkened to a readable lightness on white; the hue stays.
+// The colour curves, legend entries and curve names are drawn in: the curve palette's
+// colour of the ordinal (CurveColor, graph_data.h), shared with the spreadsheet export.
 QColor LineColor(int ordinal);
-// `rgb` darkened, hue kept, to at most half the lightness of white (Rec. 601 luma).
-QColor ReadableOnWhite(QRgb rgb);
+// The pen style of a curve of that ordinal (CurveDashOf): solid, then dashed, dotted and
+// dash-dotted for the rounds of curves beyond the palette's colours.
+Qt::PenStyle LineStyle(int ordinal);
 
 // The colour ordinal of curve `curve`: its position among the active curves, or -1 when
 // the curve is inactive (inactive curves use up no colour). Also the curve's legend index.

@@ -37,6 +37,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "data_edit.h"
 #include "evaluator.h"
 
@@ -51,9 +53,23 @@ constexpr int kLegendPixelHeight = 15;
 // (1 GiB at 32 bits per pixel).
 constexpr qint64 kMaxPicturePixels = qint64(1) << 28;
 
+// A saved picture is small: its heading is only a little larger than its text.
+constexpr double kPictureHeadingScale = 1.2;
+
 const QString kNoMemory = QStringLiteral("There is not enough memory to complete this task.");
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
+
+// The permissions a file written at `path` gets: those of the file it replaces, else what
+// the user's umask leaves of read and write for everyone.
+std::filesystem::perms NewFilePermissions(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::perms old = std::filesystem::status(path, ec).permissions();
+  if (!ec && old != std::filesystem::perms::unknown) return old;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<std::filesystem::perms>(0666 & ~mask);
+}
 
 // A curve name as a menu entry caption: '&' is shown, not taken as a mnemonic.
 QString MenuText(QString s) { return s.replace(QLatin1Char('&'), QStringLiteral("&&")); }
@@ -337,7 +353,6 @@ TPictureSize TSaveAttributesDialog::Size() const {
 TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent) : QWidget(parent), graph_(graph) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  // Focus (taken when the window is activated or clicked) makes Ctrl+Z reach the window.
   setFocusPolicy(Qt::StrongFocus);
   setFont(PlotFont(kWindowFontHeight, false));
   QPalette pal = palette();
@@ -374,6 +389,8 @@ TPlotForm::TPlotForm(TGraphPlot& graph, QWidget* parent) : QWidget(parent), grap
   information = [this](const QString& text) {
     QMessageBox::information(this, windowTitle(), text);
   };
+  pageHeader = [this] { return TPageHeader{PlainTitle(), {}, {}, PageDate()}; };
+  pageHeader = [this] { return TPageHeader{PlainTitle(), {}, {}, PageDate()}; };
 
   band_ = new QRubberBand(QRubberBand::Rectangle, this);
 
@@ -516,16 +533,7 @@ void TPlotForm::CreateMenu() {
 
   connect(plotMenu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenuChecks);
   connect(markersMenu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenuChecks);
-
-  // Ctrl+Z opens the Plot menu at the graph's upper left corner.
-  auto* popup = new QAction(this);
-  popup->setObjectName(QStringLiteral("plotMenuShortcut"));
-  popup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  popup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(popup, &QAction::triggered, this, [this] {
-    plotMenu_->popup(mapToGlobal(QPoint(drawWindow_.GraphArea.Left, drawWindow_.GraphArea.Top)));
-  });
-  addAction(popup);
+  // Ctrl+Z is the program's Undo; the Plot menu opens from the menu bar (Alt+P).
 }
 
 void TPlotForm::RefreshMenuChecks() {
@@ -711,6 +719,13 @@ void TPlotForm::UpdateTitle(QPoint pointer) {
                      " Y: " + project::FormatGeneral(v.y, 5)));
 }
 
+QString TPlotForm::PlainTitle() const { return ToQ(graph_.Caption); }
+
+void TPlotForm::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  setWindowTitle(PlainTitle());
+}
+
 void TPlotForm::mousePressEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   const TPixelRect& ga = drawWindow_.GraphArea;
@@ -845,11 +860,15 @@ QPrinter& TPlotForm::Printer() {
     // One inch margins on all four sides until the user changes them in Page Setup.
     printer_->setPageMargins(QMarginsF(1.0, 1.0, 1.0, 1.0), QPageLayout::Inch);
   }
+  // Letter paper for English units and A4 for SI, as the calculation report, until the user
+  // chooses another.
+  if (!paperChosen_)
+    printer_->setPageSize(QPageSize(graph_.Units() == 2 ? QPageSize::A4 : QPageSize::Letter));
   return *printer_;
 }
 
 void TPlotForm::PageSetup() {
-  pageSetupDialog(Printer());
+  if (pageSetupDialog(Printer())) paperChosen_ = true;
 }
 
 void TPlotForm::Print() {
@@ -864,6 +883,8 @@ void TPlotForm::Print() {
     printer.setOutputFileName(name);
   } else if (!printDialog(printer)) {
     return;
+  } else {
+    paperChosen_ = true;
   }
   PrintOn(printer);
 }
@@ -900,18 +921,27 @@ bool TPlotForm::PrintOn(QPrinter& printer) {
   QPainter painter;
   bool ok = painter.begin(&printer);
   if (ok) {
+    // The page header over the graph, in the graph's text font.
     TDrawArea area = PageArea(printer, graph_);
+    const THeaderLayout header = LayoutPageHeader(pageHeader ? pageHeader() : TPageHeader{}, area.Bounds.ToQRect(),
+                                                  PlotFont(area.FontHeight, false), &printer);
+    area.Bounds.Top = header.Bottom;
+    LayoutPage(area, graph_);
     area.LegendPlace = LegendPlace();
     DrawPlot(painter, graph_, area);
+    PaintPageHeader(painter, header);
     ok = painter.end();
   }
 
   if (!target.isEmpty()) {
     printer.setOutputFileName(target);
     if (ok) {
+      const std::filesystem::path to = target.toStdString();
       std::error_code ec;
-      std::filesystem::rename(temp.toStdString(), target.toStdString(), ec);
+      const std::filesystem::perms perms = NewFilePermissions(to);
+      std::filesystem::rename(temp.toStdString(), to, ec);
       ok = !ec;
+      if (ok) std::filesystem::permissions(to, perms, ec);
     }
     if (!ok) QFile::remove(temp);
   }
@@ -957,12 +987,18 @@ bool TPlotForm::SavePicture(const QString& fileName, const TPictureSize& size) {
   image.fill(Qt::white);
 
   {
-    // Laid out like the window, with the window's resolution and the picture's own font.
-    TDrawArea area = LayoutWindow(w, h, Ppi(), DeviceFontHeight(image), graph_);
+    // The page header on top; under it the graph, laid out like the window, with the
+    // window's resolution and the picture's own font.
+    const int fontHeight = DeviceFontHeight(image);
+    const THeaderLayout header = LayoutPageHeader(pageHeader ? pageHeader() : TPageHeader{}, QRect(0, 0, w, h),
+                                                  PlotFont(fontHeight, false), &image, kPictureHeadingScale);
+    TDrawArea area = LayoutWindow(w, std::max(0, h - header.Bottom), Ppi(), fontHeight, graph_);
     area.MessedUp = true;
     area.PrintLegend = true;
     area.LegendPlace = LegendPlace();
     QPainter painter(&image);
+    PaintPageHeader(painter, header);
+    painter.translate(0, header.Bottom);
     DrawPlot(painter, graph_, area);
   }
   update();

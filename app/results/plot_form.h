@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "graph_painter.h"
+#include "page_header.h"
 
 class QAction;
 class QActionGroup;
@@ -167,6 +168,10 @@ class TPlotForm : public QWidget {
   // The window of `graph` in `area`, or nullptr.
   static TPlotForm* Find(QMdiArea* area, const TGraphPlot& graph);
 
+  // The window's caption without the pointer read-out (the graph's Caption): what the
+  // Window menu lists.
+  QString PlainTitle() const;
+
   // False when the data gave no axis range; such a window must not be shown.
   bool IsValid() const { return valid_; }
   TGraphPlot& Graph() { return graph_; }
@@ -184,7 +189,8 @@ class TPlotForm : public QWidget {
   const std::vector<int>& LegendCurves() const { return legendCurves_; }
   // The Plot menu's curve entries, in legend order.
   const std::vector<QAction*>& CurveActions() const { return curveActions_; }
-  // The printer used by Print and Page Setup (1 inch margins until Page Setup changes them).
+  // The printer used by Print and Page Setup (1 inch margins until Page Setup changes them;
+  // Letter paper for a graph in English units, A4 for SI, until the user chooses).
   QPrinter& Printer();
 
   // Plot menu commands.
@@ -216,10 +222,12 @@ class TPlotForm : public QWidget {
   void Layout(bool anchorLegend);
 
   // Writes the graph as a picture of `size` to `fileName` (.png as PNG, anything else as
-  // BMP). The file is replaced only when the whole picture was written. False with a
-  // message shown when it could not be made or written.
+  // BMP), the page header above it. The file is replaced only when the whole picture was
+  // written. False with a message shown when it could not be made or written.
   bool SavePicture(const QString& fileName, const TPictureSize& size);
-  // Prints the graph on `printer` with the print layout; false with a message on failure.
+  // Prints the graph on `printer` with the print layout under the page header; false with a
+  // message on failure. A PDF file gets the permissions of the file it replaces, or those
+  // the user's umask gives a new file.
   bool PrintOn(QPrinter& printer);
 
   // The user-facing dialogs, replaceable by tests.
@@ -236,6 +244,10 @@ class TPlotForm : public QWidget {
   std::function<bool(QPrinter&)> pageSetupDialog;
   // An information message with an OK button.
   std::function<void(const QString&)> information;
+  // The header of a printed page or saved picture: the graph's caption, the date and what
+  // the main window knows of the project (its title and file). Replaceable; by default the
+  // caption and the date.
+  std::function<TPageHeader()> pageHeader;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -243,6 +255,8 @@ class TPlotForm : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // The read-out leaves the title with the pointer.
+  void leaveEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -275,6 +289,7 @@ class TPlotForm : public QWidget {
   std::vector<int> legendCurves_;
 
   std::unique_ptr<QPrinter> printer_;
+  bool paperChosen_ = false;  // the user chose the paper (page setup, print dialog)
 
   QMenu* plotMenu_ = nullptr;
   QAction* showLegend_ = nullptr;

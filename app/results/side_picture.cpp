@@ -8,6 +8,7 @@
 
 #include "evaluator.h"
 #include "graph_painter.h"
+#include "page_header.h"
 #include "program_data.h"
 #include "project_tables.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 // The bell angle is converted with this value of pi, as the view has always drawn it.
 constexpr double kPi = 3.1416;
+// The page's heading is this many times the size of its text.
+constexpr double kTitleScale = 1.4;
 
 QString Num(double v) { return QString::fromStdString(project::FormatGeneral(v, 15)); }
 
@@ -220,11 +223,10 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
   pic.TitleFont = font;
   pic.TitleFont.setBold(true);
   if (font.pixelSize() > 0)
-    pic.TitleFont.setPixelSize(RoundI(font.pixelSize() * 1.4));
+    pic.TitleFont.setPixelSize(RoundI(font.pixelSize() * kTitleScale));
   else
-    pic.TitleFont.setPointSizeF(font.pointSizeF() * 1.4);
+    pic.TitleFont.setPointSizeF(font.pointSizeF() * kTitleScale);
   const QFontMetrics fm(font, device);
-  const QFontMetrics tfm(pic.TitleFont, device);
   const int th = fm.height();
   pic.TextHeight = th;
   pic.Line = std::max(1, RoundI(th / 16.0));
@@ -233,14 +235,12 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
 
   int top = area.top() + th / 2;
   if (o.Page) {
-    pic.Header.push_back({QStringLiteral("Soil-Pile Profile"),
-                          QRect(area.left(), top, area.width(), tfm.height())});
-    top += tfm.height();
-    if (!o.Title.trimmed().isEmpty()) {
-      pic.Header.push_back({o.Title.trimmed(), QRect(area.left(), top, area.width(), th)});
-      top += th;
-    }
-    top += th;
+    // The program's page header, its heading at the title font's size.
+    const THeaderLayout header = LayoutPageHeader({QStringLiteral("Soil-Pile Profile"), o.Title, o.File, o.Date},
+                                                  QRect(area.left(), top, area.width(), area.height()), font,
+                                                  device, kTitleScale);
+    for (const THeaderLine& line : header.Lines) pic.Header.push_back({line.Text, line.Rect});
+    top = header.Bottom;
   }
   const QString unit = o.SI ? QStringLiteral("m") : QStringLiteral("ft");
   pic.AxisTitle.Text =

@@ -97,6 +97,8 @@ struct TSideOptions {
   double WaterDepth = 0.0;    // WTD; no water line when it is not a finite depth >= 0
   bool SI = false;            // m instead of ft
   QString Title;              // project title, on the page header
+  QString File;               // project file and date on the page header (none when empty)
+  QString Date;
 };
 TSideOptions SideOptions(const project::Project& project, bool page);
 
@@ -132,7 +134,7 @@ struct TSidePicture {
   QFont TitleFont;
   int TextHeight = 0;
   int Line = 1;  // basic pen width
-  std::vector<TSideText> Header;  // page only: "Soil-Pile Profile" and the project title
+  std::vector<TSideText> Header;  // page only: "Soil-Pile Profile", the project title, file and date
   std::vector<TSideBand> Bands;
   std::vector<TSideTick> Ticks;
   TSideText AxisTitle;  // "Depth (ft)", drawn upright along the axis

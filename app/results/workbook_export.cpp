@@ -32,6 +32,23 @@ std::string ColumnLetters(int index) {
 
 namespace {
 
+// The colour of series i (the curve's colour ordinal): the graphs' palette. The library
+// takes 0 for "no colour", so black has its own code.
+lxw_color_t SeriesColor(int i) {
+  const std::uint32_t rgb = CurveColor(i);
+  return rgb == 0 ? LXW_COLOR_BLACK : static_cast<lxw_color_t>(rgb);
+}
+
+uint8_t SeriesDash(int i) {
+  switch (CurveDashOf(i)) {
+    case CurveDash::Dash: return LXW_CHART_LINE_DASH_DASH;
+    case CurveDash::Dot: return LXW_CHART_LINE_DASH_ROUND_DOT;
+    case CurveDash::DashDot: return LXW_CHART_LINE_DASH_DASH_DOT;
+    case CurveDash::Solid: break;
+  }
+  return LXW_CHART_LINE_DASH_SOLID;
+}
+
 // The workbook library prints numbers with the C library's formatting, which follows the
 // locale of the calling thread. For the duration of a write the thread (only) uses the
 // C locale, so "1.5" never becomes "1,5" in the file.
@@ -182,7 +199,30 @@ bool BuildWorkbook(const std::string& file, const std::vector<const TGraphPlot*>
         else
           chart_series_set_name(s, name.c_str());
       }
-      if (!markers) chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
+      // The graphs' own palette: the curve's colour, and another line for the curves beyond
+      // the palette's colours (as the graph window draws them).
+      lxw_chart_line line{};
+      line.color = SeriesColor(i);
+      line.width = 1.5f;
+      line.dash_type = SeriesDash(i);
+      chart_series_set_line(s, &line);
+      if (!markers) {
+        chart_series_set_marker_type(s, LXW_CHART_MARKER_NONE);
+      } else {
+        // The marker shapes go round with another period than the colours, so that no two
+        // curves of a chart (up to 56) share both.
+        static constexpr uint8_t kShapes[] = {LXW_CHART_MARKER_SQUARE, LXW_CHART_MARKER_DIAMOND,
+                                              LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_X,
+                                              LXW_CHART_MARKER_STAR, LXW_CHART_MARKER_CIRCLE,
+                                              LXW_CHART_MARKER_PLUS, LXW_CHART_MARKER_SHORT_DASH};
+        chart_series_set_marker_type(s, kShapes[static_cast<std::size_t>(i) % std::size(kShapes)]);
+        lxw_chart_line border{};
+        border.color = SeriesColor(i);
+        lxw_chart_fill fill{};
+        fill.color = SeriesColor(i);
+        chart_series_set_marker_line(s, &border);
+        chart_series_set_marker_fill(s, &fill);
+      }
     }
     chart_title_off(chart);
     chart_axis_set_name(chart->x_axis, g->XAxisCaption().c_str());

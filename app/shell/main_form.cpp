@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -84,7 +85,12 @@ TMainForm::TMainForm(QWidget* parent)
   controls::TTableForm::SetMdiArea(mdi_);
   host_.project = &project_;
   host_.mdi = mdi_;
-  host_.setChanged = [this] { SetDataChanged(true); };
+  host_.setChanged = [this] { history_.MarkPending(); };
+  host_.recordChange = [this](const QString& what) { history_.Record(what); };
+  connect(&history_, &project::TProjectHistory::restored, this, [this] { ProjectRestored(); });
+  connect(&history_, &project::TProjectHistory::modifiedChanged, this, [this](bool m) { setWindowModified(m); });
+  connect(&history_.Stack(), &QUndoStack::indexChanged, this, [this] { UpdateUndoActions(); });
+  connect(&history_.Stack(), &QUndoStack::cleanChanged, this, [this] { UpdateUndoActions(); });
   host_.information = [this](const QString& text) { information(text); };
   host_.settingsChanged = [this] { SetLrfdColumns(); };
   exportDialog_ = new results::TDlgExport(*graphs_, this);
@@ -153,6 +159,10 @@ TMainForm::~TMainForm() {
     }
     for (const QPointer<QMdiSubWindow>& w : children) delete w.data();
   }
+  // The two length-variation windows store into the project and its history when they lose
+  // the activation: they go while both still exist.
+  delete dialogs::TfrmVaryLength::Instance();
+  delete dialogs::TfrmDesignCharts::Instance();
 }
 
 QString TMainForm::CaptionFor(const QString& fileName) {
@@ -195,6 +205,14 @@ void TMainForm::CreateMenus() {
   fileMenu_->addAction("E&xit", this, [this] { close(); });
   connect(fileMenu_, &QMenu::aboutToShow, this, [this] { PrepareFileMenu(); });
 
+  // Edit: the project's history. The captions name the step ("Undo Soil Layer Data").
+  editMenu_ = menuBar()->addMenu("&Edit");
+  undoAction_ = editMenu_->addAction("&Undo", this, [this] { Undo(); });
+  undoAction_->setShortcut(QKeySequence("Ctrl+Z"));
+  redoAction_ = editMenu_->addAction("&Redo", this, [this] { Redo(); });
+  redoAction_->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  UpdateUndoActions();
+
   dataMenu_ = menuBar()->addMenu("Da&ta");
   using namespace dialogs;
   dataMenu_->addAction(ToolIcon("title"), "&Title", this, [this] { OpenDialog([this] { TdlgTitle::Open(host_); }); });
@@ -223,12 +241,16 @@ void TMainForm::CreateMenus() {
       if (qobject_cast<T*>(w->widget())) w->close();
   };
   specifyLength_ = comp->addAction("Specify the shaft length", this, [this, closeChild] {
+    if (!CommitActiveChild()) return;
     project_.data.METHOD = 2;
+    history_.Record("Computation Method: Shaft Length");
     closeChild(static_cast<TfrmDesignLoad*>(nullptr));
     OpenDialog([this] { TfrmPenetration::Open(host_); });
   });
   specifyLoad_ = comp->addAction("Specify the design load", this, [this, closeChild] {
+    if (!CommitActiveChild()) return;
     project_.data.METHOD = 1;
+    history_.Record("Computation Method: Design Load");
     closeChild(static_cast<TfrmPenetration*>(nullptr));
     OpenDialog([this] { TfrmDesignLoad::Open(host_); });
   });
@@ -361,7 +383,7 @@ void TMainForm::CreateMenus() {
     QDesktopServices::openUrl(url);
   });
 
-  for (QMenu* m : {fileMenu_, dataMenu_, compMenu_, windowMenu_, help})
+  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help})
     connect(m, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
 }
 
@@ -426,12 +448,54 @@ void TMainForm::StartUp(const QString& argument) {
       }
     }
   }
-  if (!opened) project_.Create();
+  if (!opened) {
+    project_.Create();
+    ProjectReplaced();
+  }
   UpdateCaption();
   SetLrfdColumns();
 }
 
-void TMainForm::UpdateCaption() { setWindowTitle(CaptionFor(Q(project_.data.FileName))); }
+void TMainForm::UpdateCaption() {
+  // "[*]" is where the change mark goes while the project differs from its saved state.
+  setWindowTitle(CaptionFor(Q(project_.data.FileName)) + "[*]");
+  setWindowModified(history_.Modified());
+}
+
+void TMainForm::UpdateUndoActions() {
+  if (!undoAction_) return;
+  const QUndoStack& stack = history_.Stack();
+  undoAction_->setEnabled(stack.canUndo());
+  undoAction_->setText(stack.canUndo() ? "&Undo " + stack.undoText() : QString("&Undo"));
+  redoAction_->setEnabled(stack.canRedo());
+  redoAction_->setText(stack.canRedo() ? "&Redo " + stack.redoText() : QString("&Redo"));
+}
+
+void TMainForm::Undo() {
+  if (!CommitActiveChild()) return;
+  history_.Undo();
+}
+
+void TMainForm::Redo() {
+  if (!CommitActiveChild()) return;
+  history_.Redo();
+}
+
+void TMainForm::ProjectRestored() {
+  SetLrfdColumns();
+  UpdateResultButtons();
+  RefreshDialogs();
+}
+
+void TMainForm::ProjectSaved() {
+  history_.SetClean();
+  UpdateCaption();
+}
+
+void TMainForm::ProjectReplaced() {
+  history_.Clear();
+  UpdateCaption();
+}
 
 void TMainForm::UpdateResultButtons() {
   factorOfSafetyButton_->setEnabled(project_.data.NLRFD == 2);
@@ -448,11 +512,12 @@ void TMainForm::SetLrfdColumns() {
   for (int c : {project::kColLrfdSideFriction, project::kColLrfdEndBearing}) D.GetColumn(c).SetVisible(n == 1);
 }
 
-void TMainForm::CommitActiveChild() {
+bool TMainForm::CommitActiveChild() {
   // A child dialog stores its values when it is deactivated; moving the focus to the main
   // window deactivates it.
   if (QMdiSubWindow* w = mdi_->activeSubWindow())
-    if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->StoreToModel();
+    if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) return d->Commit();
+  return true;
 }
 
 bool TMainForm::QuerySaveChanges() {
@@ -470,7 +535,7 @@ void TMainForm::FileNew() {
     HideAll();
     project_.Create();
     graphs_->ResetProjectTexts();  // titles typed for the last project's graphs go
-    UpdateCaption();
+    ProjectReplaced();
   }
   showOutput_ = false;
   showTzCurves_ = false;
@@ -505,8 +570,8 @@ bool TMainForm::OpenFileName(const QString& file, int filterIndex) {
   const project::ReadResult r = project::CreateFromFile(project_, Std(path), filter);
   projectFilter_ = filter;
   graphs_->ResetProjectTexts();  // titles typed for the last project's graphs go
+  ProjectReplaced();
   if (!r.ok()) information(Q(r.error));
-  UpdateCaption();
   showOutput_ = false;
   showTzCurves_ = false;
   lastRun_.reset();
@@ -528,6 +593,7 @@ bool TMainForm::FileSave() {
     information(Q(e.what()));
     return false;
   }
+  ProjectSaved();
   return true;
 }
 
@@ -554,6 +620,7 @@ bool TMainForm::FileSaveAs() {
     try {
       project::Save(project_);
       written = true;
+      ProjectSaved();
     } catch (const std::exception& e) {
       information(Q(e.what()));
     }
@@ -677,7 +744,6 @@ void TMainForm::SetMethodSet(settings::MethodSet m) {
   CommitActiveChild();
   if (project_.data.MethodSet == m) return;
   project_.data.MethodSet = m;
-  SetDataChanged(true);
   if (m == settings::MethodSet::kGec10_2018) {
     const int answer = askYesNoCancel(
         "GEC-10 2018 / AASHTO LRFD methods.\r\rFill the LRFD resistance factors of the layers from the "
@@ -694,6 +760,8 @@ void TMainForm::SetMethodSet(settings::MethodSet m) {
       }
     }
   }
+  // One step: the method set with the resistance factors it filled.
+  history_.Record(m == settings::MethodSet::kGec10_2018 ? "Method Set: GEC-10 2018" : "Method Set: FHWA 1999");
   RefreshDialogs();
 }
 
@@ -736,7 +804,11 @@ void TMainForm::PrepareWindowMenu() {
   for (int i = 0; i < 50; ++i) {
     QAction* a = windowItems_[static_cast<std::size_t>(i)];
     if (i < list.size()) {
-      a->setText(QString("&%1 %2").arg(i + 1).arg(list[i]->windowTitle()));
+      // The windows' own captions, without a graph's pointer read-out.
+      QString caption = list[i]->windowTitle();
+      if (auto* graph = qobject_cast<results::TPlotForm*>(list[i]->widget())) caption = graph->PlainTitle();
+      else if (qobject_cast<results::TDlgSideView*>(list[i]->widget())) caption = results::TDlgSideView::PlainTitle();
+      a->setText(QString("&%1 %2").arg(i + 1).arg(caption));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -790,7 +862,12 @@ void TMainForm::PrepareGraphicsMenu() {
 
 void TMainForm::ShowGraph(int index) {
   if (index < 0 || index >= results::kGraphCount) return;
-  results::TPlotForm::Show(mdi_, (*graphs_)[static_cast<results::GraphIndex>(index)]);
+  results::TPlotForm* form = results::TPlotForm::Show(mdi_, (*graphs_)[static_cast<results::GraphIndex>(index)]);
+  if (!form) return;
+  // Printed pages and saved pictures name the project the results belong to.
+  form->pageHeader = [form, title = resultsTitle_, file = resultsFile_] {
+    return results::TPageHeader{form->PlainTitle(), title, file, results::PageDate()};
+  };
 }
 
 void TMainForm::Show3DView() {
@@ -858,10 +935,55 @@ int CascadeStep(const QMdiSubWindow* w) {
 
 }  // namespace
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Close) {
+    auto* w = qobject_cast<QMdiSubWindow*>(watched);
+    if (w && w->mdiArea() == mdi_ && w->isMaximized())
+      QTimer::singleShot(0, this, [this] { AfterMaximisedClosed(); });
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TMainForm::AfterMaximisedClosed() {
+  const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* w : stack)
+    if (w->isVisible() && !w->isMinimized()) shown << w;
+  // Still one maximised (the close was refused, or another took the place): nothing to do.
+  for (QMdiSubWindow* w : shown)
+    if (w->isMaximized()) return;
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  QMdiSubWindow* top = nullptr;
+  for (QMdiSubWindow* w : shown)
+    if (!FixedSize(w)) top = w;  // the last in stacking order is the topmost
+  const QSize room = mdi_->viewport()->size();
+  for (QMdiSubWindow* w : shown) {
+    if (w == top) continue;
+    QRect g = w->geometry();
+    // A child that came back from maximised as a bare title bar, or larger than the area.
+    if (!FixedSize(w)) {
+      const QWidget* content = w->widget();
+      if (content && (content->width() < 120 || content->height() < 80)) g.setSize(UsableSize(w, room, CascadeStep(w), 1));
+      g.setSize(g.size().boundedTo(room).expandedTo(w->minimumSize()));
+    }
+    g.moveRight(std::min(g.right(), room.width() - 1));
+    g.moveBottom(std::min(g.bottom(), room.height() - 1));
+    g.moveLeft(std::max(g.left(), 0));
+    g.moveTop(std::max(g.top(), 0));
+    if (g != w->geometry()) w->setGeometry(g);
+  }
+  if (top) top->showMaximized();
+  if (active && active != top) {
+    active->raise();
+    mdi_->setActiveSubWindow(active);
+  }
+}
+
 void TMainForm::ChildActivated(QMdiSubWindow* w) {
   if (!w) return;
   if (!w->property("korvaRestoreWatched").toBool()) {
     w->setProperty("korvaRestoreWatched", true);
+    w->installEventFilter(this);
     // A child shown maximised before it ever had a size of its own comes back from maximised
     // (or minimised) as a bare title bar; it gets a size that shows its content instead.
     QPointer<QMdiSubWindow> guard(w);
@@ -919,10 +1041,9 @@ void TMainForm::CascadeChildren() {
 }
 
 void TMainForm::SetUnits(int units) {
-  if (units == project_.data.fUnits) return;
-  CommitActiveChild();
+  if (units == project_.data.fUnits || !CommitActiveChild()) return;
   project_.data.SetUnits(units, project_.tables);
-  SetDataChanged(true);
+  history_.Record(units == 2 ? "Units: SI" : "Units: English");
   RefreshDialogs();
 }
 
@@ -932,17 +1053,21 @@ void TMainForm::OpenDialog(const std::function<void()>& open) {
 }
 
 void TMainForm::RefreshDialogs() {
-  for (QMdiSubWindow* w : mdi_->subWindowList())
+  for (QMdiSubWindow* w : mdi_->subWindowList()) {
     if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->LoadFromModel();
+    if (auto* v = qobject_cast<results::TDlgSideView*>(w->widget())) v->Rebuild();
+  }
+  if (view3d_) view3d_->Rebuild();
   // The two length-variation windows are top-level windows of their own.
   if (auto* d = dialogs::TfrmVaryLength::Instance()) d->LoadFromModel();
   if (auto* d = dialogs::TfrmDesignCharts::Instance()) d->LoadFromModel();
 }
 
 void TMainForm::SetDesignMethod(int nlrfd) {
+  if (!CommitActiveChild()) return;
   project_.data.NLRFD = nlrfd;
-  SetDataChanged(true);
   SetLrfdColumns();
+  history_.Record(nlrfd == 1 ? "Design Method: LRFD" : "Design Method: ASD");
   UpdateResultButtons();
   RefreshDialogs();
 }
@@ -966,6 +1091,8 @@ void TMainForm::StartEditor(const QString& file) {
 }
 
 bool TMainForm::LoadResults(const QString& plotFile, bool reportErrors) {
+  resultsTitle_ = Q(project_.data.Title);
+  resultsFile_ = QFileInfo(Q(project_.data.FileName)).fileName();
   const results::PlotReadResult r = results::ReadPlotData(Std(plotFile), project_, *graphs_, reportErrors);
   if (!r.message.empty()) information(Q(r.message));
   showTzCurves_ = r.showtzcurves;
@@ -982,6 +1109,7 @@ void TMainForm::CompRunClick() {
   } else {
     try {
       project::Save(project_);
+      ProjectSaved();
     } catch (const std::exception&) {
       QMessageBox::warning(this, kApplicationTitle, "An error occured during saving");
     }

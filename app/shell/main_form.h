@@ -17,6 +17,7 @@
 #include "calc_report.h"
 #include "data_dialog.h"
 #include "program_data.h"
+#include "project_history.h"
 
 class QAction;
 class QDialog;
@@ -50,8 +51,26 @@ class TMainForm : public QMainWindow {
   static bool MoveToFront(std::array<QString, 10>& list, const QString& file);
 
   project::Project& Project() { return project_; }
-  bool DataChanged() const { return project_.DataChanged(); }
-  void SetDataChanged(bool v) { project_.SetDataChanged(v); }
+  // The project differs from its saved state (the history's clean step), or an entry was
+  // typed that is not stored yet.
+  bool DataChanged() const { return history_.Modified(); }
+  // true: an entry was typed (the project counts as changed until the next record finds it
+  // unchanged); false: the project as it is now is the saved one.
+  void SetDataChanged(bool v) {
+    if (v) history_.MarkPending();
+    else history_.SetClean();
+  }
+
+  // The undo history of the project and the Edit menu's commands on it. Undo and Redo
+  // first store the active data dialog's entries (a step of their own), then put the state
+  // before (after) the step back; the open dialogs and views show it at once, the results of
+  // the last run stay as they are.
+  project::TProjectHistory& History() { return history_; }
+  void Undo();
+  void Redo();
+  QMenu* EditMenu() { return editMenu_; }
+  QAction* UndoAction() const { return undoAction_; }
+  QAction* RedoAction() const { return redoAction_; }
 
   // Data > Computation Methods, the method set: FHWA 1999 or GEC-10 2018 / AASHTO LRFD.
   // Choosing GEC-10 2018 offers to fill the layers' LRFD resistance factors from the AASHTO
@@ -138,6 +157,8 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Watches the child windows: a maximised one being closed.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -145,9 +166,19 @@ class TMainForm : public QMainWindow {
   void CreateMenus();
   void CreateToolbar();
   void UpdateCaption();
+  void UpdateUndoActions();
+  // After an undo or redo: the LRFD columns, the buttons and every open dialog and view
+  // follow the project.
+  void ProjectRestored();
+  // The project is as saved (Save, Save As, the save before a run).
+  void ProjectSaved();
+  // A new, opened or reverted project: no steps to undo, unchanged.
+  void ProjectReplaced();
   void UpdateResultButtons();
   void SetLrfdColumns();
-  void CommitActiveChild();
+  // Stores the active data dialog's entries (recorded as a step); false when an entry was
+  // refused.
+  bool CommitActiveChild();
   void PrepareFileMenu();
   void PrepareDataMenu();
   void PrepareComputationMenu();
@@ -161,6 +192,9 @@ class TMainForm : public QMainWindow {
   // A child that became active: a resizable one takes the place of a maximised child; a
   // fixed-size dialog opens at its own size in front of it.
   void ChildActivated(QMdiSubWindow* w);
+  // After a maximised child closed: the topmost resizable child takes the maximised place
+  // (the active one stays in front), the others are kept whole inside the area.
+  void AfterMaximisedClosed();
   void OpenRecent(int index);
   void OpenDropped(const QString& file);
   void StartEditor(const QString& file);
@@ -175,12 +209,17 @@ class TMainForm : public QMainWindow {
   void RefreshDialogs();
 
   project::Project project_;
+  project::TProjectHistory history_{project_};
   dialogs::DialogHost host_;
   std::unique_ptr<results::TGraphCatalogue> graphs_;
   std::unique_ptr<results::TGraphPlot> comparisonGraph_;  // shown by a graph window
   std::array<QString, 10> prevFile_;
   QString wordProcessor_;
   QString libraryPath_;
+  // The project the loaded results belong to, as it was when they were loaded: the header
+  // of a printed graph.
+  QString resultsTitle_;
+  QString resultsFile_;
   bool showOutput_ = false;
   bool showTzCurves_ = false;
   bool filesaved_ = true;
@@ -208,6 +247,9 @@ class TMainForm : public QMainWindow {
   QAction* view3dSeparator_ = nullptr;
   std::vector<QPointer<QAction>> view3dButtons_;
   QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
   QAction* reportItem_ = nullptr;  // File > Export Calculation Report (PDF)...
   QMenu* dataMenu_ = nullptr;
   QMenu* compMenu_ = nullptr;

@@ -75,6 +75,7 @@ struct LayerSettings {
 // A key this version does not know, kept as read.
 struct Entry {
   std::string key, value;
+  bool operator==(const Entry&) const = default;
 };
 
 struct Settings {

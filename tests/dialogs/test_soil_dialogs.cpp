@@ -73,7 +73,7 @@ class SoilDialogsTest : public QObject {
     mdi->resize(1100, 800);
     mdi->show();
     host = DialogHost{project.get(), mdi.get(), [this] { ++changes; },
-                      [this](const QString& m) { messages << m; }, {}};
+                      [this](const QString& m) { messages << m; }, {}, {}};
   }
   void cleanup() {
     delete TDlgSoils::Instance();

@@ -546,6 +546,24 @@ void TestValueDialogs::invalidActiveFieldKeepsDialogOpen() {
   QCOMPARE(env.project.data.WTD, 6.0);
   FlushDeletes();
   QVERIFY(!TfrmWaterDepth::Instance());
+
+  // An entry that cannot be taken in a field the focus has left without a check (a window
+  // change) is checked when the dialog stores, wherever the focus is: nothing is dropped.
+  env.messages.clear();
+  env.project.data.TOPLENG = 5;
+  TfrmShaftpeneta* shaft = TfrmShaftpeneta::Open(env.host);
+  shaft->TopLength()->setText("abc");
+  Type(shaft->BottomLength(), "4");
+  QVERIFY(!SubOf(shaft)->close());
+  QCOMPARE(env.messages, QStringList{"Entry could not be evaluated:\ninvalid character(s) in expression"});
+  QCOMPARE(env.project.data.TOPLENG, 5.0);
+  QCOMPARE(shaft->TopLength()->text(), QString("abc"));
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+  Type(shaft->TopLength(), "2");
+  QVERIFY(SubOf(shaft)->close());
+  QCOMPARE(env.project.data.TOPLENG, 2.0);
+  QCOMPARE(env.project.data.BS, 4.0);
+  FlushDeletes();
 }
 
 // ---------------------------------------------------------------------------------------

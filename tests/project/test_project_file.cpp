@@ -425,6 +425,23 @@ TEST(Save, ReplacesTheFileAndKeepsItWhenWritingFails) {
   fs::remove_all(dir);
 }
 
+// A second project living for a while (the calculation report reads the file into one)
+// leaves the first one's layers their templates: a layer added or given another type
+// afterwards still gets its parameter table.
+TEST(ProjectTables, ASecondProjectLeavesTheFirstItsTemplates) {
+  Project p;
+  {
+    Project other;
+    other.tables.D.AddRowGroup();
+  }
+  p.tables.D.SetIntValue(kColSoilType, 0, kSoilClay);
+  TGridTable* clay = p.tables.D.GetDataValue(kColLayerData, 0);
+  ASSERT_NE(clay, nullptr);
+  EXPECT_EQ(clay->ColCount(), p.tables.tblDataClay.ColCount());
+  p.tables.D.AddRowGroup();
+  EXPECT_NE(p.tables.D.GetDataValue(kColLayerData, 1), nullptr);
+}
+
 }  // namespace
 }  // namespace korva::project
 

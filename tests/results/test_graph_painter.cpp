@@ -320,28 +320,36 @@ TEST(ZoomTest, ZoomOutDoublesUpToTheFullRange) {
 
 TEST(ColourTest, ActiveCurvesTakeTheColours) {
   EXPECT_EQ(LineColor(0), QColor(0, 0, 0));
-  EXPECT_EQ(LineColor(3), QColor(0, 128, 0));
-  // The light entries are darkened to half the lightness of white, their hue kept.
-  EXPECT_EQ(LineColor(13), QColor(128, 128, 128));   // silver
-  EXPECT_EQ(LineColor(15), QColor(144, 144, 0));     // yellow
-  EXPECT_EQ(LineColor(16), QColor(0, 182, 182));     // aqua
-  for (int i = 0; i < kLineColorCount; ++i) {
+  EXPECT_EQ(LineColor(1), QColor(0xD5, 0x5E, 0x00));
+  // The colours of the palette lie well apart, no grey among them, and none is so light
+  // that a thin line on white fades: the curves of a graph are told apart by colour.
+  for (int i = 0; i < kCurveColorCount; ++i) {
     const QColor c = LineColor(i);
-    EXPECT_LE(0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(), 0.5 * 255 + 0.5) << i;
-    const QColor table = QColor::fromRgb(kLineColors[static_cast<std::size_t>(i)]);
-    if (table.hsvSaturation() > 0) {
-      EXPECT_NEAR(c.hsvHue(), table.hsvHue(), 1) << i;
+    EXPECT_LE(0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(), 0.65 * 255) << i;
+    EXPECT_EQ(LineStyle(i), Qt::SolidLine) << i;
+    if (i > 0) {
+      EXPECT_GE(c.hsvSaturation(), 100) << i;
+    }
+    for (int j = 0; j < i; ++j) {
+      const QColor o = LineColor(j);
+      const double d = std::hypot(c.red() - o.red(), c.green() - o.green(), c.blue() - o.blue());
+      EXPECT_GE(d, 60) << i << " " << j;
     }
   }
-  EXPECT_EQ(LineColor(17), LineColor(0));
-  EXPECT_EQ(LineColor(-1), LineColor(16));
+  // More curves than colours: the colours come round again with another line.
+  EXPECT_EQ(LineColor(kCurveColorCount), LineColor(0));
+  EXPECT_EQ(LineStyle(kCurveColorCount), Qt::DashLine);
+  EXPECT_EQ(LineStyle(2 * kCurveColorCount + 3), Qt::DotLine);
+  EXPECT_EQ(LineStyle(3 * kCurveColorCount), Qt::DashDotLine);
+  EXPECT_EQ(LineStyle(4 * kCurveColorCount), Qt::SolidLine);
+  EXPECT_EQ(LineColor(-1), LineColor(kCurveColorCount - 1));
 
   TGraphPlot g;
   g.SetLineCount(25);
   ActivateCurves(g);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(g.Lines(i).Active, i < 20) << i;
   EXPECT_EQ(ColorOrdinal(g, 17), 17);
-  EXPECT_EQ(LineColor(ColorOrdinal(g, 17)), QColor(0, 0, 0));  // the 18th curve is black
+  EXPECT_EQ(LineColor(ColorOrdinal(g, 14)), QColor(0, 0, 0));  // the 15th curve is black again
   EXPECT_EQ(ColorOrdinal(g, 22), -1);
 
   g.Lines(5).Active = false;  // later curves move up one colour
@@ -485,7 +493,8 @@ bool HasColour(const QImage& img, const QRect& r, QRgb c) {
 TEST_F(GraphPainterTest, CurveAndFrameWhereTheMappingSays) {
   for (bool onTop : {true, false}) {
     for (bool reversed : {false, true}) {
-      // Curve 0 hidden (still takes black), curve 1 drawn blue across it.
+      // Curve 0 hidden (still takes black), curve 1 drawn in the second colour across it.
+      const QRgb second = LineColor(1).rgb();
       TGraphPlot g = GraphWith({{{0, 0}, {100, 50}}, {{10, 45}, {90, 5}}});
       g.Lines(0).Visible = false;
       g.Markers = 0;
@@ -498,10 +507,10 @@ TEST_F(GraphPainterTest, CurveAndFrameWhereTheMappingSays) {
       const std::string what = std::string(onTop ? "on top" : "bottom") + (reversed ? " reversed" : "");
 
       const QPoint mid = ToPixel(a, g, {50, 25});
-      EXPECT_EQ(img.pixel(mid), qRgb(0, 0, 255)) << what;
+      EXPECT_EQ(img.pixel(mid), second) << what;
       const QPoint from = ToPixel(a, g, {10, 45}), to = ToPixel(a, g, {90, 5});
-      EXPECT_EQ(img.pixel(from), qRgb(0, 0, 255)) << what;
-      EXPECT_TRUE(HasColour(img, QRect(to - QPoint(1, 1), QSize(3, 3)), qRgb(0, 0, 255))) << what;
+      EXPECT_EQ(img.pixel(from), second) << what;
+      EXPECT_TRUE(HasColour(img, QRect(to - QPoint(1, 1), QSize(3, 3)), second)) << what;
       // The hidden curve (y = x / 2) is not drawn, away from grid lines.
       const QPoint hidden = ToPixel(a, g, {23, 11.5});
       EXPECT_FALSE(HasColour(img, QRect(hidden - QPoint(1, 1), QSize(3, 3)), qRgb(0, 0, 0))) << what;
@@ -615,7 +624,7 @@ TEST_F(GraphPainterTest, LegendBoxAndLayerColumn) {
   EXPECT_EQ(img.pixel(x0 - 1, y0 + 5), kWhite);
   const QRect box(x0 + 1, y0 + 1, 150, 45);
   EXPECT_TRUE(HasPixel(img, box, [](QColor c) {
-    return c.blue() > 200 && c.red() < 80 && c.green() < 80;  // curve 2's name
+    return c.red() > 180 && c.green() < 130 && c.blue() < 60;  // curve 2's name, vermillion
   }));
 }
 

@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <sys/stat.h>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -244,19 +247,19 @@ class PlotFormTest : public QObject {
     QCOMPARE(korva::results::HiddenCurvePieces(f->DrawWindow(), *graph, legend), 0);
     QVERIFY(legend.bottomRight() + QPoint(1, 1) != QPoint(ga.Right, ga.Bottom));
     QVERIFY(!f->LegendPlace());
-    // Ctrl+Z opens the Plot menu of the active graph window.
-    area.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&area));
-    QCOMPARE(QApplication::focusWidget(), f);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_VERIFY(f->PlotMenu()->isVisible());
-    f->PlotMenu()->close();
+    // Ctrl+Z is left to the program's Undo: the window has no shortcut of its own.
+    for (const QAction* a : f->actions()) QVERIFY(a->shortcut().isEmpty());
     // Outside the graph the pointer is clamped to its edge.
     QTest::mouseMove(f, QPoint(1, 1));
     QCOMPARE(f->windowTitle(), QString("Skin Friction X: 0 Y: 0"));
     QTest::mouseMove(f, QPoint(f->width() - 1, f->height() - 1));
     QCOMPARE(f->windowTitle(), QString("Skin Friction X: 100 Y: 50"));
     QCOMPARE(area.activeSubWindow()->windowTitle(), f->windowTitle());
+    QCOMPARE(f->PlainTitle(), QString("Skin Friction"));
+    // The read-out goes when the pointer leaves the window.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f, &leave);
+    QCOMPARE(f->windowTitle(), QString("Skin Friction"));
   }
 
   // ---- Window lifecycle ---------------------------------------------------------------------
@@ -803,6 +806,48 @@ class PlotFormTest : public QObject {
     };
     f.Print();
     QVERIFY(ReadAll(other).startsWith("%PDF"));
+  }
+
+  // A printed page: the header names the graph, the project and the day; the paper is Letter
+  // for English units and A4 for SI until the user chooses; a new PDF file gets the
+  // permissions the user's umask gives, a replaced one keeps its own.
+  void printedPageHeaderPaperAndPermissions() {
+    TPlotForm& f = Open();
+    QTemporaryDir dir;
+    f.printersInstalled = [] { return false; };
+    QString chosen;
+    f.chooseSaveName = [&chosen](const QString&, const QString&, const QString&) { return chosen; };
+    f.pageHeader = [&f] {
+      return korva::results::TPageHeader{f.PlainTitle(), "Pier 7 north abutment", "pier7.kv8d", "2025-12-10"};
+    };
+    QCOMPARE(f.Printer().pageLayout().pageSize().id(), QPageSize::Letter);
+    graph->SetUnits(2);
+    QCOMPARE(f.Printer().pageLayout().pageSize().id(), QPageSize::A4);
+    graph->SetUnits(1);
+
+    const mode_t old = ::umask(027);
+    chosen = dir.filePath("new.pdf");
+    f.Print();
+    ::umask(old);
+    QCOMPARE(QFile::permissions(chosen) & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                 QFileDevice::ReadGroup);
+    QCOMPARE(f.Printer().pageLayout().pageSize().id(), QPageSize::Letter);
+    QVERIFY(QFile::setPermissions(chosen, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser | QFileDevice::ReadOther));
+    f.Print();  // replaces the file: its permissions stay
+    QVERIFY(QFile::permissions(chosen).testFlag(QFileDevice::ReadOther));
+    QVERIFY(!QFile::permissions(chosen).testFlag(QFileDevice::ReadGroup));
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+    QProcess text;
+    text.start(pdftotext, {"-layout", chosen, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* want : {"Skin Friction", "Pier 7 north abutment", "File: pier7.kv8d", "Date: 2025-12-10"})
+      QVERIFY2(page.contains(want), qPrintable(page.left(400)));
+    QVERIFY(page.indexOf("Skin Friction") < page.indexOf("Pier 7 north abutment"));
   }
 };
 

@@ -21,6 +21,7 @@
 
 #include "combined_plots.h"
 #include "elevation_view.h"
+#include "page_header.h"
 #include "program_data.h"
 #include "project_tables.h"
 
@@ -392,6 +393,10 @@ class ViewsTest : public QObject {
     QVERIFY2(pic.TextHeight * 45 >= img.height(), qPrintable(QString::number(pic.TextHeight)));
     QCOMPARE(pic.Header.front().Text, QStringLiteral("Soil-Pile Profile"));
     QCOMPARE(pic.Header[1].Text, QStringLiteral("Example 1"));
+    // The page tells its project file and day.
+    QCOMPARE(pic.Header.size(), std::size_t(3));
+    QVERIFY2(pic.Header[2].Text.startsWith("File: ") && pic.Header[2].Text.contains("Date: " + korva::results::PageDate()),
+             qPrintable(pic.Header[2].Text));
     for (const TSideText& t : pic.Texts()) QVERIFY2(img.rect().contains(t.Rect), qPrintable(t.Text));
     QCOMPARE(pic.Bands[0].Label.front().Text, QStringLiteral("depth= 0 - 30; Clay"));
     // Ground strokes of a visible size, clear of the shaft.
@@ -530,7 +535,13 @@ class ViewsTest : public QObject {
     QCOMPARE(d.Labels[0].Value, 100.0);
     QVERIFY(Near(d.Labels[0].At.x, 3 + 100.0 / 200 * 4) && Near(d.Labels[0].At.z, -20));
     QCOMPARE(d.Labels[1].Value, -200.0);
-    QCOMPARE(d.Labels[1].Text, std::string("-200.000"));
+    QCOMPARE(d.Labels[1].Text, std::string("-200.000"));  // a graph without unit codes
+    // With the force unit of the results: tons in English units, kN in SI.
+    TGraphPlot withUnits = CombinedGraph();
+    withUnits.XUnits = "F2";
+    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[0].Text, std::string("100.000 tons"));
+    withUnits.SetUnits(2);
+    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[1].Text, std::string("-200.000 kN"));
     QCOMPARE(d.Labels[2].Value, -100.0);  // ties with nothing before it: 70 < 100
     QVERIFY(Near(d.Labels[2].At.x, 3 - 2));
 

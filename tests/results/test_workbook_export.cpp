@@ -195,6 +195,28 @@ TEST_F(WorkbookExport, ThreeHundredCurvesKeepAllDataAndChart255) {
   EXPECT_EQ(CountOf(chart, "<c:symbol val=\"none\"/>"), 0);  // markers kept
 }
 
+// The series take the graphs' own palette, in curve order, and another line once the
+// colours come round again; the markers (when kept) take the series' colour.
+TEST_F(WorkbookExport, SeriesTakeTheGraphPalette) {
+  TGraphPlot g;
+  DefineGraph(g, kPltTz);
+  const int n = kCurveColorCount + 2;
+  for (int i = 0; i < n; ++i) g.AddLine({}, {{0, 0}, {1, 1.0 + i}});
+  const WorkbookResult r = WriteWorkbook(File("palette.xlsx"), {&g}, true);
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto parts = ReadPackage(File("palette.xlsx"));
+  const std::string chart = ChartOf(parts, Sheets(parts)[2].part);
+  const auto lines = AllMatches(chart, "<c:ser>.*?<a:ln[^>]*><a:solidFill><a:srgbClr val=\"(\\w+)\"");
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(CurveColor(i)));
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)], hex) << i;
+  }
+  EXPECT_EQ(CountOf(chart, "<a:prstDash val=\"dash\"/>"), 2);  // the two curves of the second round
+  EXPECT_GE(CountOf(chart, "<a:srgbClr val=\"D55E00\"/>"), 3);  // line, marker fill and outline
+}
+
 TEST_F(WorkbookExport, SeriesOfShortCurvesRunToTheLongestCurve) {
   TGraphPlot g;
   DefineGraph(g, kPltAxial);

@@ -33,4 +33,15 @@ inline QAction* MenuCommand(TMainForm& f, const QString& menu, const QString& ca
   return nullptr;
 }
 
+// The command with this caption in the submenu `submenu` of the top-level menu `menu`, as the
+// user finds it on opening both; null when there is none.
+inline QAction* SubmenuCommand(TMainForm& f, const QString& menu, const QString& submenu, const QString& caption) {
+  QAction* sub = MenuCommand(f, menu, submenu);
+  if (!sub || !sub->menu()) return nullptr;
+  emit sub->menu()->aboutToShow();
+  for (QAction* a : sub->menu()->actions())
+    if (a->text() == caption) return a;
+  return nullptr;
+}
+
 }  // namespace korva::testing_shell

@@ -28,6 +28,9 @@
 #include "project_file.h"
 #include "soil_dialogs.h"
 #include "option_dialogs.h"
+#include "elevation_view.h"
+#include "plot_form.h"
+#include "project_state.h"
 #include "value_dialogs.h"
 #include "view3d.h"
 #include "method_comparison.h"
@@ -55,6 +58,15 @@ class MainFormTest : public QObject {
     answerWith(f, QMessageBox::No);
     f.SetLibraryPath(QString(KORVA_BIN_DIR) + "/libKorva2017_DLL.so");
     f.OpenFileName(project, 1);
+  }
+
+  // The example opened, run and shown in a window of 1000 x 750.
+  bool runExampleShown(const QTemporaryDir& dir, TMainForm& f) {
+    openExample(dir, f);
+    f.CompRunClick();
+    f.resize(1000, 750);
+    f.show();
+    return f.ShowOutput() && QTest::qWaitForWindowExposed(&f);
   }
 
   static QByteArray read(const QString& path) {
@@ -121,7 +133,9 @@ class MainFormTest : public QObject {
     answerWith(f, QMessageBox::Yes, dir.filePath("pier.kv8d"));
     QVERIFY(f.FileSave());
     QVERIFY(QFile::exists(dir.filePath("pier.kv8d")));
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - pier.kv8d"));
+    // The caption with the place of the change mark, which a saved project does not show.
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - pier.kv8d[*]"));
+    QVERIFY(!f.isWindowModified());
   }
 
   void runKeepsExactlyTheResultFiles() {
@@ -244,6 +258,14 @@ class MainFormTest : public QObject {
     QCOMPARE(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0), 0.45);
     QCOMPARE(D.GetFloatValue(korva::project::kColLrfdEndBearing, 0), 0.40);
     QVERIFY(f.DataChanged());
+    // One undo step takes back the set with the factors it filled.
+    QCOMPARE(f.History().Stack().undoText(), QString("Method Set: GEC-10 2018"));
+    f.History().Undo();
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kFhwa1999);
+    QVERIFY(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0) != 0.45);
+    f.History().Redo();
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
+    QCOMPARE(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0), 0.45);
     asked.clear();
     f.SetMethodSet(korva::settings::MethodSet::kFhwa1999);  // back to 1999: no question
     QVERIFY(asked.isEmpty());
@@ -449,7 +471,7 @@ class MainFormTest : public QObject {
     korva::testing_shell::DataCommand(f, "&Water Table");
     auto* water = korva::dialogs::TfrmWaterDepth::Instance();
     water->Depth()->selectAll();
-    QTest::keyClicks(water->Depth(), "12");
+    QTest::keyClicks(water->Depth(), "15");
     QVERIFY(f.DataChanged());
     int asked = 0;
     f.askYesNoCancel = [&asked](const QString&) {
@@ -463,7 +485,7 @@ class MainFormTest : public QObject {
     QVERIFY(f.ShowOutput());
     QVERIFY(f.DataChanged());
     QCOMPARE(f.Project().data.Title, title);
-    QCOMPARE(f.Project().data.WTD, 12.0);
+    QCOMPARE(f.Project().data.WTD, 15.0);
     m = f.GraphicsMenu();
     QVERIFY(entry(m, "Ultimate &Skin Friction vs Depth")->isEnabled());
     QVERIFY(entry(m, "Export Plots to Excel")->isEnabled());
@@ -567,7 +589,8 @@ class MainFormTest : public QObject {
     TMainForm f;
     answerWith(f, QMessageBox::No);
     f.StartUp("example");
-    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - example.kv8d"));
+    QCOMPARE(f.windowTitle(), QString("KORVA 2017.8.1 - example.kv8d[*]"));
+    QVERIFY(!f.isWindowModified());
     QCOMPARE(f.PrevFile()[0], QFileInfo(dir.filePath("example.kv8d")).absoluteFilePath());
   }
 
@@ -658,11 +681,7 @@ class MainFormTest : public QObject {
   void childWindowsWhileMaximised() {
     QTemporaryDir dir;
     TMainForm f;
-    openExample(dir, f);
-    f.CompRunClick();
-    f.resize(1000, 750);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(runExampleShown(dir, f));
     auto* mdi = f.findChild<QMdiArea*>();
     toolButtons(f, "3D View").first()->trigger();
     QMdiSubWindow* view = mdi->activeSubWindow();
@@ -704,6 +723,233 @@ class MainFormTest : public QObject {
     }
     QVERIFY(order[0]->y() < order[1]->y() && order[1]->y() < order[2]->y());
     QCOMPARE(mdi->activeSubWindow(), graph);
+  }
+
+  // The Edit menu as the user opens it: the active dialog's entries are stored first.
+  static QString UndoCaption(TMainForm& f) {
+    emit f.EditMenu()->aboutToShow();
+    return f.UndoAction()->text();
+  }
+
+  // Undo and redo of a day's editing: values stored from two dialogs, the units switch, a
+  // layer deleted. Undone and redone through the Edit menu and the keys, the project and the
+  // open dialogs' fields go back and forth through the same states; the title's change mark
+  // and the save question follow the history; the results of the run stay.
+  void undoAndRedoAcrossDialogs() {
+    using korva::project::TakeState;
+    using korva::project::TProjectState;
+    using namespace korva::dialogs;
+    QTemporaryDir dir;
+    TMainForm f;
+    openExample(dir, f);
+    f.CompRunClick();
+    QVERIFY(f.ShowOutput());
+    f.resize(1100, 800);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(f.EditMenu()->menuAction()->text(), QString("&Edit"));
+    const QList<QAction*> bar = f.menuBar()->actions();
+    QCOMPARE(bar.indexOf(f.EditMenu()->menuAction()), 1);  // between File and Data
+    QCOMPARE(bar[2]->text(), QString("Da&ta"));
+    QCOMPARE(f.UndoAction()->shortcut(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(f.RedoAction()->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QVERIFY(!f.UndoAction()->isEnabled());
+    QVERIFY(!f.isWindowModified());
+    std::vector<TProjectState> states{TakeState(f.Project())};
+
+    korva::testing_shell::DataCommand(f, "&Water Table");
+    auto* water = TfrmWaterDepth::Instance();
+    water->Depth()->setFocus();
+    water->Depth()->selectAll();
+    QTest::keyClicks(water->Depth(), "15");
+    QVERIFY(f.isWindowModified());  // typed: the change mark shows at once
+    korva::testing_shell::DataCommand(f, "&Drilled-Shaft Properties");  // the water table is stored
+    states.push_back(TakeState(f.Project()));
+    QCOMPARE(f.Project().data.WTD, 15.0);
+    auto* shaft = TfrmShaftpeneta::Instance();
+    for (auto [field, text] : {std::pair{shaft->Ratio(), "2"}, std::pair{shaft->BellAngle(), "45"}}) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, text);
+    }
+    QCOMPARE(UndoCaption(f), QString("&Undo Drilled-Shaft Properties"));
+    states.push_back(TakeState(f.Project()));
+    QCOMPARE(f.Project().data.RATIO, 2.0);
+
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Units", "&SI Units (kN, m)")->trigger();
+    QCOMPARE(UndoCaption(f), QString("&Undo Units: SI"));
+    states.push_back(TakeState(f.Project()));
+    QCOMPARE(shaft->MinDiameter()->EditLabel()->text(), QString("Minimum Shaft Diameter, B, to be Considered (m)"));
+
+    korva::testing_shell::DataCommand(f, "Soil &Layer Data");
+    auto* soil = TDlgSoilLayers::Instance();
+    QVERIFY(soil);
+    soil->askYesNo = [](const QString&) { return true; };
+    const int layers = f.Project().tables.D.RowCount();
+    soil->SetFocusLayer(1);
+    soil->DeleteLayer();
+    QCOMPARE(f.Project().tables.D.RowCount(), layers - 1);
+    QCOMPARE(UndoCaption(f), QString("&Undo Delete Layer 2"));
+    states.push_back(TakeState(f.Project()));
+    QCOMPARE(f.History().Stack().count(), 4);
+
+    // Each state and the fields of the open dialogs.
+    auto check = [&](std::size_t k) {
+      QVERIFY2(TakeState(f.Project()) == states[k], qPrintable(QString("state %1").arg(k)));
+      QCOMPARE(soil->LayerCount(), f.Project().tables.D.RowCount());
+      const bool si = k >= 3;
+      QCOMPARE(shaft->MinDiameter()->EditLabel()->text().endsWith(si ? "(m)" : "(ft)"), true);
+      QCOMPARE(shaft->Ratio()->text(), QString(k >= 2 ? "2" : "0"));
+      QCOMPARE(water->Depth()->text(), shaft->Ratio()->FormatNumber(f.Project().data.WTD));
+      QVERIFY(f.ShowOutput());  // the results of the run are untouched
+      QVERIFY(entryEnabled(f, "Ultimate &Skin Friction vs Depth"));
+    };
+
+    // Undo through the menu, then the keys (the focus on a button of the layer dialog).
+    f.UndoAction()->trigger();
+    check(3);
+    QCOMPARE(UndoCaption(f), QString("&Undo Units: SI"));
+    QCOMPARE(f.RedoAction()->text(), QString("&Redo Delete Layer 2"));
+    soil->CloseButton()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    check(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    check(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    check(0);
+    QVERIFY(!f.UndoAction()->isEnabled());
+    QVERIFY(!f.isWindowModified());  // back to the project as opened (and saved by the run)
+    QVERIFY(!f.DataChanged());
+
+    // Redo with both keys and the menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    check(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    check(2);
+    f.RedoAction()->trigger();
+    f.RedoAction()->trigger();
+    check(4);
+    QVERIFY(!f.RedoAction()->isEnabled());
+    QVERIFY(f.isWindowModified());
+
+    // Saving marks the clean step: undoing back to it is "unchanged", no question asked.
+    QVERIFY(f.FileSave());
+    QVERIFY(!f.isWindowModified());
+    f.UndoAction()->trigger();
+    QVERIFY(f.isWindowModified());
+    f.RedoAction()->trigger();
+    QVERIFY(!f.isWindowModified());
+    int asked = 0;
+    f.askYesNoCancel = [&asked](const QString&) { ++asked; return int(QMessageBox::No); };
+    QVERIFY(f.QuerySaveChanges());
+    QCOMPARE(asked, 0);
+
+    // Opening a project forgets the history.
+    f.OpenFileName(dir.filePath("example.kv8d"), 1);
+    QVERIFY(!f.UndoAction()->isEnabled());
+    QVERIFY(!f.RedoAction()->isEnabled());
+    f.HideAll();
+  }
+
+  static bool entryEnabled(TMainForm& f, const QString& caption) {
+    for (QAction* a : f.GraphicsMenu()->actions())
+      if (a->text() == caption) return a->isEnabled();
+    return false;
+  }
+
+  // The elevation view shows the shaft as the dialog that lost the activation to it stored
+  // it: a bell typed into the shaft properties is drawn at once, and taken away again.
+  void elevationViewFollowsTheDialogItActivatesFrom() {
+    using namespace korva::dialogs;
+    QTemporaryDir dir;
+    TMainForm f;
+    openExample(dir, f);
+    f.resize(1100, 800);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    korva::testing_shell::MenuCommand(f, "&Computation", "&View Shaft Elevation")->trigger();
+    auto* view = korva::results::TDlgSideView::Find(mdi);
+    QVERIFY(view && !view->Geometry().HasBell);
+    auto* viewWindow = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    korva::testing_shell::DataCommand(f, "&Drilled-Shaft Properties");
+    auto* shaft = TfrmShaftpeneta::Instance();
+    for (const char* ratio : {"2", "0"}) {
+      mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(shaft->parentWidget()));
+      for (auto [field, text] : {std::pair{shaft->Ratio(), ratio}, std::pair{shaft->BellAngle(), "45"}}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+      }
+      mdi->setActiveSubWindow(viewWindow);  // as a click on the view does
+      QTRY_COMPARE(view->Geometry().HasBell && view->Geometry().Data.back().BottomRight.x > 1.6, ratio[0] == '2');
+    }
+    // The view draws a design-load project's shaft to the last layer and leaves its length 0.
+    f.Project().data.PD = 0;
+    f.Project().data.LPD = 300;
+    view->Rebuild();
+    QCOMPARE(f.Project().data.PD, 0.0);
+    QVERIFY(!view->Geometry().Empty());
+    f.HideAll();
+  }
+
+  // Closing a maximised graph: the window that comes forward takes the maximised place, the
+  // others stay whole inside the area. The Window menu lists the plain captions, without a
+  // graph's pointer read-out.
+  void closingAMaximisedGraphKeepsTheOthersUsable() {
+    QTemporaryDir dir;
+    TMainForm f;
+    QVERIFY(runExampleShown(dir, f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    toolButtons(f, "t-z curves").first()->trigger();
+    toolButtons(f, "Load vs. Settlement").first()->trigger();
+    toolButtons(f, "Combined Plot (Ultimate)").first()->trigger();
+    QMdiSubWindow* combined = mdi->activeSubWindow();
+    QVERIFY(combined->isMaximized());
+    korva::testing_shell::MenuCommand(f, "&Computation", "&View Shaft Elevation")->trigger();
+    QMdiSubWindow* elevation = mdi->activeSubWindow();
+
+    // Read-outs in the titles: the Window menu shows the captions alone.
+    auto* side = qobject_cast<korva::results::TDlgSideView*>(elevation->widget());
+    QTest::mouseMove(side, side->rect().center());
+    QVERIFY(side->windowTitle().contains("Depth: "));
+    auto* graph = qobject_cast<korva::results::TPlotForm*>(combined->widget());
+    mdi->setActiveSubWindow(combined);
+    QTest::mouseMove(graph, graph->rect().center() + QPoint(20, 20));
+    QVERIFY(graph->windowTitle().contains(" X: "));
+    QMenu* window = nullptr;
+    for (QAction* top : f.menuBar()->actions())
+      if (top->text() == "&Window") window = top->menu();
+    QVERIFY(window);
+    emit window->aboutToShow();
+    QStringList listed;
+    for (QAction* a : window->actions())
+      if (a->isVisible() && a->text().startsWith('&') && a->text().at(1).isDigit()) listed << a->text().section(' ', 1);
+    QCOMPARE(listed.size(), 4);
+    for (const QString& caption : listed) {
+      QVERIFY2(!caption.contains(" X: ") && !caption.contains("Depth: "), qPrintable(caption));
+      QVERIFY(caption == "Elevation View" || caption == QString::fromStdString(f.Graphs()[korva::results::kPltCombine].Caption) ||
+              caption == QString::fromStdString(f.Graphs()[korva::results::kPltTz].Caption) ||
+              caption == QString::fromStdString(f.Graphs()[korva::results::kPltAxial].Caption));
+    }
+
+    mdi->setActiveSubWindow(combined);
+    QVERIFY(combined->isMaximized());
+    combined->close();
+    QTRY_VERIFY(!mdi->subWindowList().contains(combined));
+    QMdiSubWindow* next = mdi->activeSubWindow();
+    QVERIFY(next);
+    QTRY_VERIFY(next->isMaximized());
+    const QRect room = mdi->viewport()->rect();
+    for (QMdiSubWindow* w : mdi->subWindowList()) {
+      if (w == next && w->minimumSize() != w->maximumSize()) {
+        QVERIFY2(w->isMaximized(), qPrintable(w->windowTitle()));
+      } else {
+        QVERIFY2(room.contains(w->geometry()), qPrintable(w->windowTitle()));
+        QVERIFY2(w->widget()->width() >= 200 && w->widget()->height() >= 150, qPrintable(w->windowTitle()));
+      }
+    }
+    f.HideAll();
   }
 };
 

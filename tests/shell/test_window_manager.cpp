@@ -5,9 +5,13 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTimer>
 #include <QtTest>
 
@@ -81,7 +85,7 @@ class WindowManagerTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(ShownTitle(window), caption);
-    QCOMPARE(ShownTitle(&f), f.windowTitle());
+    QCOMPARE(ShownTitle(&f), QString(f.windowTitle()).replace("[*]", f.isWindowModified() ? "*" : ""));
 
     window->activateWindow();
     field->setFocus();
@@ -133,6 +137,141 @@ class WindowManagerTest : public QObject {
     charts->close();
     f.HideAll();
   }
+
+  // An entry refused when the dialog loses the activation (a click on another window) keeps
+  // the focus, also when another field had it when the dialog was left the time before (the
+  // child window would give the focus back to that one); closing the dialog then reports the
+  // entry again and keeps it, the project keeps its value.
+  void refusedEntryKeepsTheFocus() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1100, 750);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    DataCommand(f, "&Drilled-Shaft Properties");
+    auto* shaft = TfrmShaftpeneta::Instance();
+    QMdiSubWindow* dialog = mdi->activeSubWindow();
+    dialog->move(mdi->viewport()->width() - dialog->width(), mdi->viewport()->height() - dialog->height());
+    QTest::mouseClick(shaft->BottomLength(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->BottomLength()));
+    DataCommand(f, "&Water Table");  // the shaft dialog is left with the focus in Lle
+    auto* water = TfrmWaterDepth::Instance();
+    QMdiSubWindow* waterWindow = mdi->activeSubWindow();
+    waterWindow->move(0, 0);
+    QTest::mouseClick(shaft->MinDiameter(), Qt::LeftButton);
+    QTRY_COMPARE(mdi->activeSubWindow(), dialog);
+    QTest::mouseClick(shaft->TopLength(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    shaft->TopLength()->selectAll();
+    QTest::keyClicks(shaft->TopLength(), "abc");
+
+    int boxes = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        box->accept();
+      }
+    });
+    answer.start(100);
+    QTest::mouseClick(water->Depth(), Qt::LeftButton);  // another dialog, as the user does
+    QTRY_COMPARE(boxes, 1);
+    QTRY_COMPARE(mdi->activeSubWindow(), dialog);
+    QTest::qWait(300);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    QCOMPARE(shaft->TopLength()->text(), QString("abc"));
+
+    // Closing does not drop the entry.
+    dialog->close();
+    QTRY_COMPARE(boxes, 2);
+    QTest::qWait(200);
+    QVERIFY(TfrmShaftpeneta::Instance());
+    QCOMPARE(shaft->TopLength()->text(), QString("abc"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shaft->TopLength()));
+    QCOMPARE(f.Project().data.TOPLENG, 0.0);
+    shaft->TopLength()->setText("2");
+    answer.stop();
+    f.HideAll();
+    QCOMPARE(f.Project().data.TOPLENG, 2.0);
+  }
+
+  // The window manager's list of windows, bottom to top.
+  static QList<WId> Stacking() {
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(5000);
+    QList<WId> ids;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& part : out.section('#', 1).split(',', Qt::SkipEmptyParts))
+      ids << part.trimmed().toULongLong(nullptr, 16);
+    return ids;
+  }
+
+  // A click on the main window, through the window system as the user makes it.
+  static void ClickThroughX(QWidget* w, QPoint at) {
+    const QPoint g = w->mapToGlobal(at);
+    QProcess::execute("xdotool", {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
+  }
+
+  // The length-variation windows stay above the main window when it is clicked.
+  void lengthWindowsStayAboveTheMainWindow() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Project().data.METHOD = 2;
+    DataCommand(f, "ASD/LRFD Design Charts");
+    auto* charts = TfrmDesignCharts::Instance();
+    QVERIFY(charts);
+    QVERIFY(QTest::qWaitForWindowActive(charts));
+    QVERIFY(charts->windowFlags().testFlag(Qt::Tool));
+    ClickThroughX(&f, QPoint(20, f.height() - 20));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&f));
+    QTest::qWait(300);
+    const QList<WId> order = Stacking();
+    QVERIFY2(order.contains(f.winId()) && order.contains(charts->winId()), "windows not listed");
+    QVERIFY(order.indexOf(charts->winId()) > order.indexOf(f.winId()));
+    charts->close();
+    f.HideAll();
+  }
+
+  // The title the window manager shows: the graph's pointer read-out goes when the pointer
+  // leaves the graph; the design-load dialog carries its caption.
+  void titlesWithoutReadOutAndTheDesignLoadCaption() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("example.kv8d");
+    QFile::copy(QString(KORVA_SOURCE_DIR) + "/examples/clay-over-sand.kv8d", project);
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.information = [](const QString&) {};
+    f.SetLibraryPath(QString(KORVA_BIN_DIR) + "/libKorva2017_DLL.so");
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.OpenFileName(project, 1);
+    f.CompRunClick();
+    QVERIFY(f.ShowOutput());
+    auto* mdi = f.findChild<QMdiArea*>();
+    korva::testing_shell::MenuCommand(f, "&Graphics", "Axial Load vs Settlement (averaged)")->trigger();
+    QMdiSubWindow* graph = mdi->activeSubWindow();
+    QVERIFY(graph && graph->isMaximized());
+    QTest::mouseMove(graph->widget(), graph->widget()->rect().center());
+    QTRY_VERIFY(graph->widget()->windowTitle().contains(" X: "));
+    QTest::mouseMove(&f, QPoint(f.width() / 2, 5));  // over the menu bar
+    QTRY_VERIFY(!graph->widget()->windowTitle().contains(" X: "));
+    QTest::qWait(200);
+    QVERIFY2(!ShownTitle(&f).contains(" X: "), qPrintable(ShownTitle(&f)));
+
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Computation Methods", "Specify the design load")->trigger();
+    QMdiSubWindow* load = mdi->activeSubWindow();
+    QVERIFY(load);
+    QCOMPARE(load->windowTitle(), QString("Specification of Design Load"));
+    QVERIFY2(!ShownTitle(&f).contains(" X: "), qPrintable(ShownTitle(&f)));
+    f.HideAll();
+  }
+
 };
 
 QTEST_MAIN(WindowManagerTest)
