@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "capacity/analysis.h"
 #include "frame/input_reader.h"
 #include "frame/message_texts.h"
 #include "frame/streams.h"
@@ -88,7 +89,11 @@ std::string CheckProject(const std::string& path, int filter) {
     korva::Streams out;
     out[korva::kConsole].close();
     korva::ListReader reader(Lines(text));
-    korva::check_limits(korva::to_internal_units(korva::read_project(reader, out)));
+    const korva::ProjectInput input = korva::to_internal_units(korva::read_project(reader, out));
+    korva::check_limits(input);
+    // The inputs the project's method set needs.
+    if (const std::string why = korva::method_set_problem(input); !why.empty())
+      return std::string("The analysis would refuse this project: ") + why;
   } catch (const korva::InputError& e) {
     return std::string("The analysis would refuse this project: ") + e.what();
   }

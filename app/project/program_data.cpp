@@ -28,7 +28,7 @@ void TProgramData::SetUnits(int v, ProjectTables& tables) {
     const double tons = factor(kTonsFactor);
     fUnits = v;
     tables.SetUnits(v);
-    for (double* x : {&PINC, &DSTART, &DIALIM, &TOPLENG, &BS, &PD, &WTD}) *x *= length;
+    for (double* x : {&PINC, &DSTART, &DIALIM, &TOPLENG, &BS, &PD, &WTD, &ScourDepth}) *x *= length;
     EPILE *= force / (inch * inch);
     LPD *= tons;
     const int n = std::clamp(NPOINTPD, 0, static_cast<int>(PDSETT.size()));

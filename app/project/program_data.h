@@ -7,7 +7,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "frame/settings_section.h"
 #include "project_tables.h"
 
 namespace korva::project {
@@ -64,6 +66,13 @@ class TProgramData {
   int IMOD = 1;
   int Yesnewversion = 1;
   int NLRFD = 2;
+
+  // The settings section of the project file (beyond the fixed layout).
+  settings::MethodSet MethodSet = settings::MethodSet::kFhwa1999;
+  double ScourDepth = 0;       // ft or m
+  int CompareMethodSets = 0;   // 1: the run also computes the other method set and compares
+  int SettingsVersion = settings::kVersion;   // version of the section read
+  std::vector<settings::Entry> SettingsOther; // its keys this version does not know
 
   // Unit-switch factors (English units per SI unit).
   static constexpr double kLengthFactor = 3.280839895;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "evaluator.h"
+#include "project_settings.h"
 #include "safe_write.h"
 #include "word_reader.h"
 
@@ -346,6 +347,20 @@ struct Reader {
   }
 };
 
+// The settings section after the fixed layout. Whatever it holds that cannot be used is
+// reported (the rest of the section is read); the project keeps its defaults for those values.
+std::string read_settings(Project& project, const TWordReader& in) {
+  const settings::ReadResult r = settings::ReadSection(in.Lines(), static_cast<std::size_t>(in.NextUnreadLine()));
+  std::vector<std::string> problems;
+  for (const settings::Problem& p : r.problems) problems.push_back(settings::Describe(p));
+  for (const std::string& p : ApplySettings(project, r.settings)) problems.push_back(p);
+  if (problems.empty()) return {};
+  std::string text = "The settings section of the project file has problems; the values affected keep "
+                     "their defaults:";
+  for (const std::string& p : problems) text += "\r" + p;
+  return text;
+}
+
 // Prepares a project for a reader: model zeroed (as a fresh object), English units, every
 // table emptied.
 void start_reading(Project& project, const std::string& path) {
@@ -386,6 +401,7 @@ ReadResult read_text(Project& project, const std::string& text, const std::strin
     TWordReader in = TWordReader::FromText(text);
     Reader r{project, in, current, is_new};
     r.read();
+    if (current) result.error = read_settings(project, in);
   } catch (const std::exception& e) {
     result.error = e.what();
   }
@@ -479,6 +495,11 @@ std::string ProjectFileText(Project& project) {
       w.real(t.TblTZDepth.GetFloatValue(kColTZDepth, r));
       w.end();
     }
+  }
+  // Settings beyond the fixed layout, after it, only when one differs from its default.
+  for (const std::string& line : settings::WriteSection(CollectSettings(project))) {
+    w.item(line);
+    w.end();
   }
   return w.text();
 }

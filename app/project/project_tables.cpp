@@ -30,6 +30,11 @@ void AddEnum(TGridTable& t, std::vector<std::string> heading, std::vector<std::s
 }
 
 // Every parameter table has exactly two rows: top and bottom of the layer.
+// A column of the GEC-10 2018 method set: kept in the layer's table so that it moves with its
+// layer, stored in the project file's settings section, edited on the layer's dialog page
+// and hidden in the table windows.
+void Hide(TGridTable& t) { t.GetColumn(t.ColCount() - 1).SetVisible(false); }
+
 void DeclareParameterTable(TGridTable& t, int soilType) {
   t.SetCaption(std::string(kSoilTypeNames[soilType - 1]));
   t.SetMinRows(2);
@@ -47,6 +52,8 @@ void DeclareSand(TGridTable& t) {
   AddInt(t, {"Method"}, 1);
   AddFloat(t, {"Interface", "Angle"}, "degrees");
   AddFloat(t, {"OCR"});
+  AddFloat(t, {"GEC-10 2018", "Exponent m"}, "", 0.6);
+  Hide(t);
 }
 
 void DeclareClay(TGridTable& t, int soilType) {
@@ -56,6 +63,8 @@ void DeclareClay(TGridTable& t, int soilType) {
   AddInt(t, {"Blow Counts", "-Optional-"}, 0, 0, 100);
   AddFloat(t, {"Alpha", "Factor"});
   AddFloat(t, {"Bearing Capacity", "Coefficient, Nc"});
+  AddEnum(t, {"Strength", "Test"}, {"UU", "UC", "CIUC"});
+  Hide(t);
 }
 
 void DeclareStrongRock(TGridTable& t, int soilType) {
@@ -67,6 +76,8 @@ void DeclareStrongRock(TGridTable& t, int soilType) {
   AddFloat(t, {"Socket", "Diameter"}, "L2");
   AddFloat(t, {"Elastic", "Modulus"}, "F/L^2");
   AddFloat(t, {"RQD, %"});
+  AddFloat(t, {"GEC-10 2018", "Coefficient C"}, "", 1.0);
+  Hide(t);
 }
 
 void DeclareGravel(TGridTable& t) {

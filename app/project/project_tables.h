@@ -72,6 +72,8 @@ inline constexpr int kSandBeta = 4;
 inline constexpr int kSandMethod = 5;  // 1 Ko, 2 Beta, 3 Chen and Kulhawy (2002)
 inline constexpr int kSandInterfaceAngle = 6;
 inline constexpr int kSandOCR = 7;  // preconsolidation stress exponent m (method 3)
+// GEC-10 2018 set: exponent m of the preconsolidation stress (hidden column, both rows alike).
+inline constexpr int kSandGecM = 8;
 
 // tblDataClay, tblDataShale (types 2, 3).
 inline constexpr int kClayUnitWeight = 0;
@@ -79,6 +81,9 @@ inline constexpr int kClayCohesion = 1;
 inline constexpr int kClayBlowCounts = 2;
 inline constexpr int kClayAlpha = 3;
 inline constexpr int kClayNc = 4;
+// GEC-10 2018 set: test of the cohesion (hidden enumeration, both rows alike): 1 UU, 2 UC,
+// 3 CIUC (the values of settings::StrengthTest).
+inline constexpr int kClayStrengthTest = 5;
 
 // tblDataStrongRock, tblNewStrongRock (types 4, 7).
 inline constexpr int kRockCompressiveStrength = 0;
@@ -88,6 +93,8 @@ inline constexpr int kRockDiscontinuityThickness = 3;
 inline constexpr int kRockSocketDiameter = 4;
 inline constexpr int kRockElasticModulus = 5;
 inline constexpr int kRockRQD = 6;
+// GEC-10 2018 set: side resistance coefficient C (hidden column, both rows alike).
+inline constexpr int kRockGecC = 7;
 
 // tblDataGravel (type 5).
 inline constexpr int kGravelUnitWeight = 0;

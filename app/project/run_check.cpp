@@ -44,7 +44,30 @@ std::string AnalysisLimitProblem(const Project& project) {
   // The engine reads a ratio of 1 as a straight shaft.
   e.bell_ratio = m.RATIO == 1 ? 0 : m.RATIO;
   e.bell_angle_deg = m.BELANGL;
-  return limits::FirstProblem(e);
+  if (std::string problem = limits::FirstProblem(e); !problem.empty()) return problem;
+
+  // The GEC-10 2018 set: the inputs its methods need, and the scour depth within the profile.
+  if (m.MethodSet == settings::MethodSet::kGec10_2018) {
+    for (int r = 0; r < t.D.RowCount(); ++r) {
+      const TGridTable* p = t.D.GetDataValue(kColLayerData, r);
+      const int type = t.D.GetIntValue(kColSoilType, r);
+      if (!p) continue;
+      const int n_col = type == kSoilSand ? kSandBlowCounts : kClayBlowCounts;
+      auto at = [&](int col, int row, bool integer) {
+        return integer ? static_cast<double>(p->GetIntValue(col, row)) : p->GetFloatValue(col, row);
+      };
+      const bool sand = type == kSoilSand, clay = type == kSoilClay;
+      const std::string problem = limits::Gec10LayerProblem(
+          r + 1, type, sand ? at(n_col, kParamRowTop, true) : 0, sand ? at(n_col, kParamRowBottom, true) : 0,
+          clay ? at(kClayCohesion, kParamRowTop, false) : 0, clay ? at(kClayCohesion, kParamRowBottom, false) : 0);
+      if (!problem.empty()) return problem;
+    }
+    if (t.D.RowCount() > 0)
+      if (std::string s = limits::ScourProblem(m.ScourDepth * ft, t.D.GetFloatValue(kColDepthBottom, t.D.RowCount() - 1) * ft, si);
+          !s.empty())
+        return s;
+  }
+  return {};
 }
 
 }  // namespace korva::project

@@ -168,6 +168,13 @@ int TWordReader::CountWordsLine() {
   return count;
 }
 
+std::vector<std::string> TWordReader::Lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(lines_.size());
+  for (const TWordContainer& c : lines_) lines.push_back(c.OrigString);
+  return lines;
+}
+
 int TWordReader::GetCurrentLineWordCount() const {
   return GetWordCount(line_);
 }

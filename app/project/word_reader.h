@@ -66,6 +66,11 @@ class TWordReader {
   // rest of the file can hold before anything is sized by it.
   std::int64_t WordsLeft() const;
 
+  // The lines as read (without line ends), and the index of the first line that holds no word
+  // read yet (the line after the last word read; the current line when nothing was read).
+  std::vector<std::string> Lines() const;
+  int NextUnreadLine() const { return item_ > 0 ? line_ + 1 : line_; }
+
   // Throws EInOutError for the word just read: "Error on Line L Item I", "\r", `message`.
   [[noreturn]] void FailAt(std::string_view message) const;
 

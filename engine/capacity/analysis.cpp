@@ -5,10 +5,40 @@
 
 namespace korva {
 
+void write_refusal(Streams& out, const std::string& why) {
+  const std::string block = std::string("\n\n     ") + msg::kErrorBanner + "\n     " +
+                            msg::kProjectCannotBeAnalysed + "\n     " + why + "\n     " +
+                            msg::kAnalysisStopped + "\n";
+  out.put(kMessages, block);
+  out.put(kReport, block);
+  out.put(kConsole, block);
+}
+
+std::string method_set_problem(const ProjectInput& in, std::vector<std::string>* warnings) {
+  if (!in.gec10()) return {};
+  EstimationNotes notes;
+  return gec10::check_project(in, estimate_profile(in, notes), warnings);
+}
+
 std::int32_t run_capacity(const ProjectInput& in, Streams& out, CapacityListener& listener) {
   EstimationNotes notes;
   SoilProfile profile = estimate_profile(in, notes);
   for (const std::string& n : notes.report) out.put(kReport, n);
+  if (in.gec10()) {
+    std::vector<std::string> warnings;
+    const std::string problem = gec10::check_project(in, profile, &warnings);
+    if (!problem.empty()) {
+      write_refusal(out, problem);
+      return kStatusBadInput;
+    }
+    for (const std::string& w : warnings) {
+      const std::string block = std::string("\n     ") + msg::kWarningBanner + "\n     " + w + "\n";
+      out.put(kMessages, block);
+      out.put(kReport, block);
+    }
+  } else if (in.SCOUR > 0) {
+    out.put(kMessages, std::string("\n     ") + msg::kWarningBanner + "\n     " + msg::kScourIgnored + "\n");
+  }
   if (!(in.DSTART > 0)) {
     out.put(kMessages, std::string("\n     ") + msg::kWarningBanner + "\n     " +
                            msg::kZeroMinimumDiameter + "\n");

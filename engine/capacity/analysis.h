@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "passes.h"
 
@@ -45,6 +47,14 @@ class CapacityListener {
   // After the last pass.
   virtual void run_done(const CapacityState&, const MostEfficient&, const PassResult* /*last*/) {}
 };
+
+// The message block of a project that cannot be analysed, written to the message file, the
+// report and the console.
+void write_refusal(Streams& out, const std::string& why);
+
+// Why the project's method set cannot analyse it (empty when it can): the GEC-10 2018
+// set's checks of its inputs (see gec10::check_project). `warnings` receives its warnings.
+std::string method_set_problem(const ProjectInput& in, std::vector<std::string>* warnings = nullptr);
 
 // Runs the capacity analysis on a project read and converted to internal units. Returns
 // the run status (0, or 7 when the design load is never reached, or a load-settlement

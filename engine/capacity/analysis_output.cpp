@@ -21,9 +21,9 @@ std::ptrdiff_t depth_step(double length, const std::vector<double>& table) {
   return static_cast<std::ptrdiff_t>(length);
 }
 
-double base_at_design(const PassResult& pass) {
+double base_at_design(const CapacityState& st, const PassResult& pass) {
   const int L = static_cast<int>(pass.table.rows.back().LENGTH);
-  return average_base(pass.t.QB, pass.t.ROCKSTEP, L, pass.t.NZONE, pass.g.DSTEM);
+  return base_resistance(st, pass.g, pass.t, L);
 }
 
 // The inputs of the t-z analysis of a pass, in inches, pounds and psi.
@@ -34,7 +34,7 @@ SettlementInput settlement_input(const CapacityState& st, const PassResult& pass
   TransferInput& t = s.t;
   t.D = pass.g.DSTEM * 12;
   t.Db = pass.g.BD * 12;
-  t.QB = base_at_design(pass) * 2000;
+  t.QB = base_at_design(st, pass) * 2000;
   t.L = pass.table.rows.back().LENGTH * 12;
   for (std::size_t j = 0; j < st.profile.layers.size(); ++j) {
     const ProfileLayer& L = st.profile.layers[j];
@@ -78,7 +78,7 @@ SocketInput socket_input(const CapacityState& st, const PassResult& pass) {
   s.WTD = st.profile.WTD;
   s.si = st.in.si();
   s.QS = pass.table.rows.back().QS;
-  s.QB = base_at_design(pass);
+  s.QB = base_at_design(st, pass);
   double carried = 0;
   for (std::size_t j = 0; j < st.profile.layers.size(); ++j) {
     if (pass.t.layers[j].any) carried = pass.t.layers[j].QS_last;

@@ -38,6 +38,9 @@ const char* coefficient_name(DepthStep::Coefficient c) {
     case DepthStep::kAlpha: return "alpha";
     case DepthStep::kRock: return "rock";
     case DepthStep::kGeomaterial: return "geomaterial";
+    case DepthStep::kBetaGec10: return "beta_gec10_2018";
+    case DepthStep::kAlphaGec10: return "alpha_gec10_2018";
+    case DepthStep::kRockGec10: return "rock_gec10_2018";
     default: return "none";
   }
 }
@@ -130,6 +133,50 @@ void curve_rows(JsonWriter& j, const CurveRows& rows) {
   j.end_array();
 }
 
+// The GEC-10 2018 chain of a step: the method, the part of the step's one-foot slice below the
+// scour depth and, for the set's own methods, every value of the chain at the slice's middle.
+void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
+  const gec10::SideAt& g = d.gec;
+  j.key("gec10").begin_object();
+  const char* method = d.method == DepthStep::kBetaGec10    ? "beta"
+                       : d.method == DepthStep::kAlphaGec10 ? "alpha"
+                       : d.method == DepthStep::kRockGec10  ? "rock"
+                                                            : "fhwa_1999";
+  j.member("method", method);
+  j.member("slice_below_scour", c.length(d.slice));
+  if (g.kind != gec10::SideAt::kNone) j.member("evaluated_at", c.length(g.z));
+  if (g.kind == gec10::SideAt::kSand) {
+    const gec10::SandSide& s = g.sand;
+    j.member("effective_stress_before_scour", c.stress(s.sigv_pre));
+    j.member("effective_stress_after_scour", c.stress(s.sigv_post));
+    j.member("n60", s.N60);
+    j.member("overburden_factor", s.CN);
+    j.member("n1_60", s.N1_60);
+    j.member("friction_angle", s.phi_deg);
+    j.member("friction_angle_estimated", !s.phi_given);
+    j.member("preconsolidation_stress", c.stress(s.sigma_p));
+    j.member("ocr", s.OCR);
+    j.member("k0", s.K.K0);
+    j.member("kp", s.K.Kp);
+    j.member("k_at_passive_limit", s.K.at_passive);
+    j.member("beta", s.beta);
+    j.member("unit_side_resistance", c.stress(s.fs));
+  } else if (g.kind == gec10::SideAt::kClay) {
+    const gec10::ClaySide& s = g.clay;
+    j.member("effective_stress_before_scour", c.stress(s.sigv));
+    j.member("undrained_shear_strength", c.stress(s.su));
+    j.member("conversion_ratio", s.conversion.ratio);
+    j.member("ciuc_strength", c.stress(s.conversion.su_ciuc));
+    j.member("alpha", s.alpha);
+    j.member("unit_side_resistance", c.stress(s.fs));
+  } else if (g.kind == gec10::SideAt::kRock) {
+    j.member("strength", c.stress(g.qu));
+    j.member("c", g.C);
+    j.member("unit_side_resistance", c.stress(g.fs));
+  }
+  j.end_object();
+}
+
 }  // namespace
 
 JsonResults::JsonResults(const ProjectInput& raw, const AnalysisOutput& report)
@@ -140,6 +187,7 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
   const ProjectInput& in = st.in;
   toplen_ = in.TOPLEN;
   method_ = in.METHOD;
+  gec10_ = in.gec10();
   JsonWriter j;
   j.begin_object();
   std::string title = raw_.TITLE;
@@ -165,6 +213,12 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
   j.member("concrete_modulus", c.modulus(in.Ec));
   j.end_object();
   j.member("water_table_depth", c.length(st.profile.WTD));
+  if (in.gec10() || in.COMPARE) {
+    // The settings section (written only when one differs from its default).
+    j.member("method_set", std::string(settings::MethodSetName(in.METHOD_SET)));
+    j.member("scour_depth", c.length(in.SCOUR));
+    j.member("compare_method_sets", in.COMPARE);
+  }
   j.member("estimated_values", st.profile.ANYEST);
   j.key("layers").begin_array();
   struct Param {
@@ -207,6 +261,14 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.member("side_coefficient_by_depth", L.COEFEST);
     j.member("resistance_factor_side", L.v.PHIS);
     j.member("resistance_factor_base", L.v.PHIT);
+    if (in.gec10() || in.COMPARE) {
+      j.key("gec10_inputs").begin_object();
+      if (L.KSOIL == kSand) j.member("sand_m", L.v.SAND_M);
+      if (L.KSOIL == kClay) j.member("strength_test", std::string(settings::StrengthTestName(L.v.STRENGTH_TEST)));
+      if (L.KSOIL == kStrongRockSideOrBase || L.KSOIL == kStrongRock) j.member("rock_c", L.v.ROCK_C);
+      j.member("method", gec10::computes_side(L.KSOIL) ? "gec10_2018" : "fhwa_1999");
+      j.end_object();
+    }
     j.key("parameters").begin_object();
     for (const Param& p : params) {
       const TopBottom& v = L.v.*(p.value);
@@ -229,6 +291,8 @@ void JsonResults::table_done(const CapacityState& st, const PassResult& pass) {
   StoredPass s;
   s.pass = pass;
   s.print_rows = report::print_rows(st, pass);
+  for (const DepthStep& d : pass.t.steps)
+    s.averaged_base.push_back(base_resistance(st, pass.g, pass.t, static_cast<int>(d.z + 0.5)));
   passes_.push_back(std::move(s));
 }
 
@@ -311,6 +375,10 @@ void JsonResults::run_done(const CapacityState& st, const MostEfficient& best, c
     j.end_object();
     charts_ = j.str();
   }
+}
+
+void JsonResults::add_member(std::string key, std::string raw_json) {
+  extra_.emplace_back(std::move(key), std::move(raw_json));
 }
 
 std::string JsonResults::members() const {
@@ -436,7 +504,8 @@ std::string JsonResults::members() const {
     tz_curves(j, si_, s.additional_tz);
 
     j.key("trace").begin_array();
-    for (const DepthStep& d : p.t.steps) {
+    for (std::size_t step = 0; step < p.t.steps.size(); ++step) {
+      const DepthStep& d = p.t.steps[step];
       j.begin_object();
       j.member("depth", c.length(d.z));
       j.member("layer", d.layer + 1);
@@ -454,9 +523,8 @@ std::string JsonResults::members() const {
       j.member("side_resistance", c.load(d.QS));
       j.member("base_resistance", c.load(d.QB));
       j.member("unit_base_resistance", d.AB > 0 ? c.stress_tsf(d.QB / d.AB) : 0.0);
-      const int L = static_cast<int>(d.z + 0.5);
-      j.member("averaged_base_resistance",
-               c.load(average_base(p.t.QB, p.t.ROCKSTEP, L, p.t.NZONE, p.g.DSTEM)));
+      j.member("averaged_base_resistance", c.load(s.averaged_base[step]));
+      if (gec10_) gec10_step(j, c, d);
       j.end_object();
     }
     j.end_array();
@@ -465,6 +533,10 @@ std::string JsonResults::members() const {
   j.end_array();
   j.key("design_charts").raw(charts_ == "null" ? charts_ : charts_.substr(0, charts_.size() - 1));
   j.key("most_efficient_shaft").raw(best_ == "null" ? best_ : best_.substr(0, best_.size() - 1));
+  for (const auto& [key, raw] : extra_) {
+    const bool nl = !raw.empty() && raw.back() == '\n';
+    j.key(key).raw(nl ? raw.substr(0, raw.size() - 1) : raw);
+  }
   j.end_object();
   std::string s = j.str();
   // Without the enclosing braces and their line ends.

@@ -64,6 +64,9 @@ class JsonResults : public CapacityListener {
   // The members "units", "project", "passes", "design_charts" and "most_efficient_shaft"
   // as JSON text (without the enclosing braces), written as far as the analysis went.
   std::string members() const;
+  // A further member written after those (raw JSON text of an object), such as the comparison
+  // of method sets.
+  void add_member(std::string key, std::string raw_json);
 
  private:
   struct StoredPass {
@@ -79,6 +82,7 @@ class JsonResults : public CapacityListener {
     std::array<std::vector<TzCurve>, 3> side_curves;  // t-z analysis only
     std::array<QwCurve, 3> base_curves{};
     std::array<std::vector<TzCurve>, 3> additional_tz;  // the first case, when asked for
+    std::vector<double> averaged_base;  // base resistance of a base at each step's depth, tons
   };
 
   const ProjectInput& raw_;
@@ -89,6 +93,8 @@ class JsonResults : public CapacityListener {
   bool si_ = false;
   double toplen_ = 0;
   int method_ = 0;
+  bool gec10_ = false;  // the GEC-10 2018 method set: its chain in the trace
+  std::vector<std::pair<std::string, std::string>> extra_;
 };
 
 }  // namespace korva

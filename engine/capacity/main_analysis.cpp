@@ -1,5 +1,6 @@
 // MAIN_ANALYSIS: reads the project and runs the analysis passes.
 #include "analysis_output.h"
+#include "comparison.h"
 #include "json_results.h"
 #include "frame/input_reader.h"
 #include "frame/message_texts.h"
@@ -10,12 +11,7 @@ namespace korva {
 namespace {
 
 void report_input_error(Run& run, const std::string& text) {
-  const std::string block = std::string("\n\n     ") + msg::kErrorBanner + "\n     " +
-                            msg::kProjectCannotBeAnalysed + "\n     " + text + "\n     " +
-                            msg::kAnalysisStopped + "\n";
-  run.out.put(kMessages, block);
-  run.out.put(kReport, block);
-  run.out.put(kConsole, block);
+  write_refusal(run.out, text);
   run.status = kStatusBadInput;
 }
 
@@ -37,19 +33,30 @@ void MAIN_ANALYSIS(Run& run) {
   }
   AnalysisOutput output(run.out, run.input_as_read, run.local("TZDATA.DAT"),
                         run.local("TZDIAM.DAT"));
+  // The comparison of method sets: the other set first, silently; the comparison listens to
+  // the project's own run after the report writer and appends its section.
+  OtherSetRun other;
+  if (run.input.COMPARE) other = run_other_set(run.input);
+  MethodComparison comparison(run.out, run.input_as_read, other);
+  std::vector<CapacityListener*> listeners = {&output};
   if (run.names.json.empty()) {
-    run.status = run_capacity(run.input, run.out, output);
+    if (run.input.COMPARE) listeners.push_back(&comparison);
+    ListenerFanOut all(listeners);
+    run.status = run_capacity(run.input, run.out, all);
   } else {
     // One computation, two writers: the JSON writer reads what the report writer's
     // load-settlement run leaves.
     JsonResults json(run.input_as_read, output);
-    ListenerFanOut both({&output, &json});
+    listeners.push_back(&json);
+    if (run.input.COMPARE) listeners.push_back(&comparison);
+    ListenerFanOut all(listeners);
     try {
-      run.status = run_capacity(run.input, run.out, both);
+      run.status = run_capacity(run.input, run.out, all);
     } catch (...) {
       run.json_members = json.members();
       throw;
     }
+    if (run.input.COMPARE) json.add_member("method_comparison", comparison.json());
     run.json_members = json.members();
   }
   output.finish();

@@ -109,6 +109,10 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       break;
     }
 
+  // The GEC-10 2018 set: the effective stress removed by scour.
+  const bool gec10 = in.gec10();
+  const double sigv_scour = gec10 && in.SCOUR > 0 ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
+
   bool zero_socket_noted = false;
   std::vector<char> written;  // step indexes a step wrote
   for (std::size_t I = 0; I < prof.layers.size(); ++I) {
@@ -116,8 +120,9 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
     const LayerInput& v = layer.v;
     const int K = layer.KSOIL;
     if (layer.XBOT <= in.TOPLEN) continue;
-    const double start = std::max(layer.XTOP, in.TOPLEN);
-    const int steps = static_cast<int>(layer.XBOT) - static_cast<int>(start);
+    const StepRange range = step_range(layer, in.TOPLEN);
+    const double start = range.start;
+    const int steps = range.count;
     const double H = layer.XBOT - layer.XTOP;
     for (int k = 1; k <= steps; ++k) {
       const double z = start + k;
@@ -235,7 +240,48 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       step.layer = static_cast<int>(I);
       step.SIGV = SIGV;
       step.angle_deg = K == kSand ? delta_deg : phi_deg;
-      if (COEF > 0) {
+      // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter.
+      auto add_side = [&] {
+        double PERIM = kPi * g.DSTEM;
+        if (K >= kStrongRockSideOrBase && K <= kStrongRock && socket_perim >= 0.001)
+          PERIM = socket_perim;
+        QSL += v.PHIS * PERIM * FS;
+        QS += PERIM * FS;
+      };
+      if (gec10 && gec10::computes_side(K)) {
+        // The GEC-10 2018 methods, on the part of the slice below the scour depth.
+        const gec10::Slice slice = gec10::slice_below(z, in.SCOUR);
+        step.slice = slice.length;
+        if (slice.length > 0) {
+          step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour);
+          FS = step.gec.fs * slice.length / 2000;
+        }
+        switch (K) {
+          case kSand:
+            step.method = DepthStep::kBetaGec10;
+            step.COEF = step.gec.sand.beta;
+            step.angle_deg = step.gec.sand.phi_deg;
+            break;
+          case kClay:
+            step.method = DepthStep::kAlphaGec10;
+            step.COEF = step.gec.clay.alpha;
+            break;
+          default:
+            step.method = DepthStep::kRockGec10;
+            step.COEF = step.gec.C;
+            // A strong rock taking side or base resistance takes base resistance only.
+            if (K == kStrongRockSideOrBase && in.KCYCL == 1 && qu_min > 144000) FS = 0;
+            break;
+        }
+        step.COEF_estimated = K != kStrongRockSideOrBase && K != kStrongRock;
+        if (in.KCYCL == 2) {
+          FS *= in.RCYCL;
+          if (in.RATIO > 1) FS *= in.RATIO;
+        }
+        if (TRANLM > 0.0001) FS = std::min(FS, TRANLM);
+        if (TRANLM > 0.0001) step.FS_limit = TRANLM;
+        add_side();
+      } else if (COEF > 0) {
         if (in.KCYCL == 2) {
           FBASE *= in.RCYCL;
           if (in.RATIO > 1) FBASE *= in.RATIO;
@@ -278,11 +324,12 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         if (TRANLM > 0.0001) FS = std::min(FS, TRANLM);
         if (TRANLM > 0.0001) step.FS_limit = TRANLM;
         step.COEF_estimated = layer.COEFEST || layer.marks.COEF[0] || layer.marks.COEF[1];
-        double PERIM = kPi * g.DSTEM;
-        if (K >= kStrongRockSideOrBase && K <= kStrongRock && socket_perim >= 0.001)
-          PERIM = socket_perim;
-        QSL += v.PHIS * PERIM * FS;
-        QS += PERIM * FS;
+        if (gec10) {
+          // A 1999 method under the GEC-10 2018 set: no side resistance above the scour depth.
+          step.slice = gec10::slice_below(z, in.SCOUR).length;
+          FS *= step.slice;
+        }
+        add_side();
       }
       if (K == kWeakRock && !t.weak_rock_met) {
         t.weak_rock_met = true;
@@ -322,6 +369,12 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           const GranBase gb = GRANBASE(N, phi_deg, g.BD, AB, z, in.IMOD);
           QB = gb.QB;
           t.QBU[I] = gb.QBU;
+          if (gec10 && K == kSand) {
+            // The GEC-10 2018 unit base resistance at z (the base's own value averages the
+            // blow count below it, base_resistance()).
+            t.QBU[I] = gec10::sand_base_unit(N);
+            QB = t.QBU[I] * AB;
+          }
         }
       }
       QB = limit_base(QB, QMAX, AB);
@@ -347,6 +400,8 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       if (d >= 0) {
         grow(t.QB, d) = QB;
         grow(t.ROCKSTEP, d) = rockstep;
+        grow(t.N, d) = N;
+        grow(t.QMAX, d) = QMAX;
       }
       LayerSteps& ls = t.layers[I];
       const double qba = AB > 0 ? QB / AB : 0;
@@ -409,7 +464,7 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
     r.QB = WT;
     r.LRFD_QB = WT;
   } else {
-    r.QB = average_base(t.QB, t.ROCKSTEP, L, t.NZONE, g.DSTEM);
+    r.QB = base_resistance(st, g, t, L);
     r.LRFD_QB = r.QB * tip.v.PHIT;
   }
   r.QU = r.QS + r.QB;
@@ -419,6 +474,35 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
   r.LRFD_QS = at(t.QSL, L);
   r.LRFD_QU = r.LRFD_QS + r.LRFD_QB;
   return r;
+}
+
+double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L) {
+  if (st.in.gec10() && st.in.KCYCL != 2 &&
+      st.profile.layers[static_cast<std::size_t>(layer_at(st.profile, L))].KSOIL == kSand) {
+    // Brown et al. (2018): qBN = 0.60 N60 tsf with N60 the mean over two base diameters
+    // below the base, at most 30 tsf; no large-diameter reduction, no shallow-base ramp.
+    const double N = gec10::mean_blow_count_below(t.N, t.ROCKSTEP, L, g.NZONE);
+    const double QMAX = L >= 0 && L < static_cast<int>(t.QMAX.size()) ? t.QMAX[static_cast<std::size_t>(L)] : 1e10;
+    return limit_base(gec10::sand_base_unit(N) * g.AB, QMAX, g.AB);
+  }
+  return average_base(t.QB, t.ROCKSTEP, L, t.NZONE, g.DSTEM);
+}
+
+std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, int L, std::size_t layers) {
+  std::vector<double> side(layers, 0.0);
+  double before = 0;
+  for (const DepthStep& s : t.steps) {
+    if (std::lround(s.z + g.BEX) > L) break;
+    if (s.layer >= 0 && static_cast<std::size_t>(s.layer) < layers) side[static_cast<std::size_t>(s.layer)] += s.QS - before;
+    before = s.QS;
+  }
+  return side;
+}
+
+bool is_design_row(const CapacityState& st, const TableRow& row, int L) {
+  if (st.in.METHOD != 1) return !(L < st.target_length);
+  if (st.in.gec10() && st.in.NLRFD == 1) return row.LRFD_QU >= st.in.P_DGH;
+  return row.QDN > st.in.P_DGH;
 }
 
 std::vector<PassPlan> plan_passes(const ProjectInput& in, double first_target) {

@@ -9,6 +9,7 @@
 
 #include "frame/project_input.h"
 #include "frame/streams.h"
+#include "gec10_2018.h"
 #include "profile.h"
 #include "settlement/weak_rock.h"
 
@@ -56,7 +57,10 @@ struct LayerSteps {
 
 // One one-foot step of the depth loop as computed, for the calculation trace.
 struct DepthStep {
-  enum Coefficient { kNone, kBeta, kKo, kKChenKulhawy, kAlpha, kRock, kGeomaterial };
+  enum Coefficient {
+    kNone, kBeta, kKo, kKChenKulhawy, kAlpha, kRock, kGeomaterial,
+    kBetaGec10, kAlphaGec10, kRockGec10,  // the GEC-10 2018 methods (chain in `gec`)
+  };
   double z = 0;          // depth, ft
   int layer = 0;         // index into the profile
   double SIGV = 0;       // effective vertical stress, lb/ft2
@@ -69,6 +73,10 @@ struct DepthStep {
   double QS = 0;         // cumulative side resistance, tons
   double QB = 0;         // base resistance of a base at z, tons
   double AB = 0;         // base area at z, ft2
+  // GEC-10 2018 set: the method's chain at the middle of the step's slice below the scour
+  // depth (kind kNone where the set keeps a 1999 method), and the slice's length, ft.
+  gec10::SideAt gec;
+  double slice = 1;
 };
 
 // Results of the depth loop of one pass.
@@ -87,6 +95,8 @@ struct DepthTables {
   bool weak_rock_met = false;
   double last_rock_qu = -1;   // min(rock, concrete strength) at the last rock step, lb/ft2
   std::vector<double> QBU;    // unit base resistance of granular layers, per layer
+  // By depth (ft): the blow count and the base limit QMAX (tons/ft2) of the step.
+  std::vector<double> N, QMAX;
 };
 
 // The depth loop of one pass (rounds the layer depths first). Writes the per-step messages
@@ -101,6 +111,22 @@ struct TableRow {
 
 // The row of a shaft of length L (whole feet).
 TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L);
+
+// Base resistance (tons) of a base at depth L: the 1999 average over the zone below the base,
+// or, under the GEC-10 2018 set with the base in sand, 0.60 times the mean blow count over
+// two base diameters below it (tons/ft2, at most 30) on the base area. 0 in uplift is the
+// row's business.
+double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L);
+
+// Side resistance (tons) that each layer of the profile (by index; `layers` entries) adds to the
+// row of length L: the increments of the depth steps the row sees.
+std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, int L, std::size_t layers);
+
+// Whether a row is the design length: with a design load, the first row whose allowable load
+// QDN exceeds it, or, under the GEC-10 2018 set with LRFD, the first whose factored
+// resistance LRFD QU reaches the (factored) design load; with a design depth, the first row
+// not above it.
+bool is_design_row(const CapacityState& st, const TableRow& row, int L);
 
 // Index of the layer that contains depth z: the first whose bottom lies below z, else the last.
 int layer_at(const SoilProfile& p, double z);
@@ -150,7 +176,7 @@ PassTable build_table(const CapacityState& st, const PassGeometry& g, const Dept
     const TableRow row = table_row(st, g, t, L);
     tab.rows.push_back(row);
     console_row(row);
-    if (st.in.METHOD == 1 ? row.QDN > st.in.P_DGH : !(L < st.target_length)) {
+    if (is_design_row(st, row, L)) {
       tab.design_reached = true;
       break;
     }

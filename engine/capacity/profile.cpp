@@ -265,4 +265,12 @@ void round_layer_depths(SoilProfile& profile) {
   }
 }
 
+StepRange step_range(const ProfileLayer& layer, double TOPLEN) {
+  StepRange r;
+  if (layer.XBOT <= TOPLEN) return r;
+  r.start = std::max(layer.XTOP, TOPLEN);
+  r.count = static_cast<int>(layer.XBOT) - static_cast<int>(r.start);
+  return r;
+}
+
 }  // namespace korva

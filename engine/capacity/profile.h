@@ -82,6 +82,14 @@ SoilProfile estimate_profile(const ProjectInput& input, EstimationNotes& notes);
 // top becomes the previous layer's rounded bottom.
 void round_layer_depths(SoilProfile& profile);
 
+// The one-foot depth steps of a layer: `count` steps at depths start + 1, start + 2, ...
+// where start = max(layer top, TOPLEN); none for a layer that ends at or above TOPLEN.
+struct StepRange {
+  double start = 0;
+  int count = 0;
+};
+StepRange step_range(const ProfileLayer& layer, double TOPLEN);
+
 // Linear interpolation of a top/bottom pair at `zrel` below the top of a layer `h` thick.
 inline double interp(const TopBottom& v, double zrel, double h) {
   return h != 0 ? v[0] + (v[1] - v[0]) * zrel / h : v[0];

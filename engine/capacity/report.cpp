@@ -208,6 +208,7 @@ void input_echo(Streams& out, const ProjectInput& raw, const CapacityState& st) 
     out.put(kReport, "     (*) ESTIMATED BY THE PROGRAM BASED ON OTHER PARAMETERS");
     out.put(kReport, "");
   }
+  if (st.in.gec10()) gec10_layers(out, raw, st);
 
   const std::string u = length_unit(si);
   const std::string mod = si ? "KN/SQ M" : "LB/SQ IN";
@@ -246,6 +247,105 @@ void input_echo(Streams& out, const ProjectInput& raw, const CapacityState& st) 
       out.echo("(7X,I5,5X,F9.4)", {static_cast<int>(i + 1), raw.PDSETT[i]});
   }
   out.echo("(/,/,/,/,5X,'COMPUTATION RESULTS',/,5X,19('-'))");
+}
+
+double gec10_mid_depth(const CapacityState& st, const SoilProfile& rounded, std::size_t I) {
+  const ProfileLayer& L = rounded.layers[I];
+  const double top = std::max(L.XTOP, st.in.SCOUR);
+  return L.XBOT > top ? (top + L.XBOT) / 2 : -1.0;
+}
+
+void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st) {
+  const bool si = raw.si();
+  const Units U{si};
+  const double psf = si ? 20.885 : 1.0;  // internal lb/ft2 per printed stress unit
+  const std::string u = length_unit(si);
+  SoilProfile profile = st.profile;
+  round_layer_depths(profile);
+  const std::vector<StressPoint> points = stress_points(profile);
+  const double sigv_scour = st.in.SCOUR > 0 ? EFFSTRESS(points, profile, st.in.SCOUR) : 0.0;
+
+  out.put(kReport, "");
+  out.put(kReport, "     METHOD SET: GEC-10 2018 / AASHTO LRFD (BROWN ET AL. 2018, FHWA-NHI-18-024)");
+  out.put(kReport, "     " + std::string(75, '-'));
+  out.write(kReport, "(5X,'SCOUR DEPTH               =',F9.3,2X,A,'  (NO SIDE RESISTANCE ABOVE IT)')",
+            {raw.SCOUR, u});
+  if (raw.METHOD == 1 && raw.NLRFD == 1) {
+    out.put(kReport, "     THE DESIGN LOAD IS A FACTORED DESIGN LOAD: THE DESIGN LENGTH IS THE FIRST");
+    out.put(kReport, "     LENGTH WHOSE FACTORED RESISTANCE (LRFD QU) REACHES IT.");
+  }
+  out.put(kReport, "     SIDE RESISTANCE AT THE MIDDLE OF EACH ONE-FOOT STEP; THE CHAIN BELOW AT THE");
+  out.put(kReport, "     MID-DEPTH OF EACH LAYER'S PART BELOW THE SCOUR DEPTH.");
+
+  struct Line {
+    const char* label;
+    double value;
+    bool estimated;
+  };
+  auto lines = [&](const std::vector<Line>& ls) {
+    for (const Line& l : ls) {
+      std::string label = si ? si_label(l.label) : l.label;
+      label.resize(50, ' ');
+      out.put(kReport, "       " + label + "=" + fmt::E(10, 3, l.value) + mark(l.estimated));
+    }
+  };
+  for (std::size_t I = 0; I < profile.layers.size(); ++I) {
+    const ProfileLayer& L = profile.layers[I];
+    const int k = static_cast<int>(I + 1);
+    const char* name = L.KSOIL == kSand ? "SAND" : L.KSOIL == kClay ? "CLAY" : L.KSOIL == kClayShale ? "CLAY SHALE"
+                       : L.KSOIL == kStrongRockSideOrBase || L.KSOIL == kStrongRock ? "STRONG ROCK"
+                       : L.KSOIL == kDecomposedRock ? "DECOMPOSED ROCK" : L.KSOIL == kWeakRock ? "WEAK ROCK"
+                       : L.KSOIL == kGravellySand ? "GRAVELLEY SAND" : L.KSOIL == kGravel ? "GRAVEL" : "UNKNOWN";
+    out.put(kReport, "");
+    if (!gec10::computes_side(L.KSOIL)) {
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE)')", {k, name});
+      continue;
+    }
+    const double z = gec10_mid_depth(st, profile, I);
+    const char* method = L.KSOIL == kSand ? "BETA METHOD" : L.KSOIL == kClay ? "ALPHA METHOD" : "ROCK SOCKET";
+    if (z < 0) {
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,'; ABOVE THE SCOUR DEPTH')",
+                {k, name, method});
+      continue;
+    }
+    out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,', AT',F9.3,1X,A)",
+              {k, name, method, U.length(z), u});
+    const gec10::SideAt a = gec10::side_at(profile, points, st.in.layers[I], I, z, sigv_scour);
+    if (a.kind == gec10::SideAt::kSand) {
+      const gec10::SandSide& c = a.sand;
+      lines({{"EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT", c.sigv_pre / psf, false},
+             {"EFFECTIVE STRESS AFTER SCOUR, LB/SQ FT", c.sigv_post / psf, false},
+             {"BLOWS PER FOOT N60", c.N60, false},
+             {"CORRECTED BLOWS PER FOOT (N1)60", c.N1_60, true},
+             {"INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG.", c.phi_deg, !c.phi_given},
+             {"PRECONSOLIDATION STRESS EXPONENT - M", L.v.SAND_M, false},
+             {"PRECONSOLIDATION STRESS, LB/SQ FT", c.sigma_p / psf, true},
+             {"OVERCONSOLIDATION RATIO (AT LEAST 1)", c.OCR, true},
+             {c.K.at_passive ? "PASSIVE COEFFICIENT KP (K0 ABOVE IT)" : "EARTH PRESSURE COEFFICIENT K0",
+              c.K.K, true},
+             {"SKIN FRICTION COEFFICIENT- BETA", c.beta, true},
+             {"UNIT SIDE RESISTANCE, LB/SQ FT", c.fs / psf, false}});
+    } else if (a.kind == gec10::SideAt::kClay) {
+      const gec10::ClaySide& c = a.clay;
+      const std::string test(settings::StrengthTestName(L.v.STRENGTH_TEST));
+      const std::string su_label = "UNDRAINED SHEAR STRENGTH (" + test + "), LB/SQ FT";
+      lines({{"EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT", c.sigv / psf, false},
+             {su_label.c_str(), c.su / psf, false},
+             {"CIUC-EQUIVALENT STRENGTH, LB/SQ FT", c.conversion.su_ciuc / psf,
+              L.v.STRENGTH_TEST != settings::StrengthTest::kCIUC},
+             {"STRENGTH REDUCTION FACTOR-ALPHA", c.alpha, true},
+             {"UNIT SIDE RESISTANCE, LB/SQ FT", c.fs / psf, false}});
+    } else {
+      lines({{"ROCK OR CONCRETE STRENGTH (SMALLER), LB/SQ FT", a.qu / psf, false},
+             {"SIDE RESISTANCE COEFFICIENT - C", a.C, false},
+             {"UNIT SIDE RESISTANCE, LB/SQ FT", a.fs / psf, false}});
+    }
+    out.put(kReport, L.KSOIL == kSand ? "       BASE IN THIS LAYER: 0.60 N60 TSF, N60 THE MEAN OVER 2 BASE DIAMETERS, AT MOST 30 TSF"
+                                      : "       BASE IN THIS LAYER: FHWA 1999 METHOD");
+  }
+  out.put(kReport, "");
+  out.put(kReport, "     (*) ESTIMATED BY THE PROGRAM BASED ON OTHER PARAMETERS");
+  out.put(kReport, "");
 }
 
 void pass_header(Streams& out, const ProjectInput& raw, const PassResult& pass) {

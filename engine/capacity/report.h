@@ -26,6 +26,15 @@ struct Units {
 // "COMPUTATION RESULTS" heading. `raw` holds the values as read, `st` the estimated profile.
 void input_echo(Streams& out, const ProjectInput& raw, const CapacityState& st);
 
+// The GEC-10 2018 method set (report only, after the soil information): the scour depth, the
+// design control, and for every layer its method with the chain at the mid-depth of its part
+// below the scour depth, estimated values marked.
+void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st);
+
+// The mid-depth (ft) of the part of layer `I` below the scour depth, on the profile rounded as
+// the depth loop rounds it; negative when the whole layer lies above the scour depth.
+double gec10_mid_depth(const CapacityState& st, const SoilProfile& rounded, std::size_t I);
+
 // One layer block of the soil information (report only). `k` counts from 1.
 void layer_block(Streams& out, const ProjectInput& raw, const ProfileLayer& est, int k);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -128,6 +129,35 @@ inline std::string SettlementCountProblem(int n) {
 
 inline std::string TzDepthCountProblem(int n) {
   return msg::kAsksFor + std::to_string(n) + msg::kTzDepthCount + std::to_string(kMaxTzDepths) + ".";
+}
+
+// A number with two decimals ("." whatever the locale).
+inline std::string Fixed2(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+// What the GEC-10 2018 methods miss in layer `layer` (from 1) of soil type `type`, in the
+// engine's words; empty when nothing: the beta method of a sand takes its preconsolidation
+// stress from the blow count, the alpha method of a clay needs the undrained strength, each at
+// the layer's top and bottom.
+inline std::string Gec10LayerProblem(int layer, int type, double N_top, double N_bottom, double su_top,
+                                     double su_bottom) {
+  if (type == 1 && !(N_top > 0 && N_bottom > 0))
+    return msg::kLayerPrefix + std::to_string(layer) + msg::kGecSandNeedsBlows;
+  if (type == 2 && !(su_top > 0 && su_bottom > 0))
+    return msg::kLayerPrefix + std::to_string(layer) + msg::kGecClayNeedsStrength;
+  return {};
+}
+
+// A scour depth that is not above the bottom of the profile (both ft; the bottom rounded to
+// whole feet as the depth loop rounds it), in the engine's words with the depth in the
+// project's length unit.
+inline std::string ScourProblem(double scour_ft, double bottom_ft, bool si) {
+  if (scour_ft < std::floor(bottom_ft + 0.5)) return {};
+  return msg::kScourDepthOf + Fixed2(si ? scour_ft / kFtPerMetre : scour_ft) + (si ? " M" : " FT") +
+         msg::kScourBelowProfile;
 }
 
 // The first bound the project goes beyond, in the engine's words; empty when it is within

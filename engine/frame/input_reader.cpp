@@ -71,6 +71,48 @@ void read_layer_records(ListReader& in, LayerInput& L, int k) {
 
 void refuse(const std::string& what) { throw InputError(what); }
 
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The settings section after the fixed layout: the method set, the scour depth, the comparison
+// and the per-layer inputs of the GEC-10 2018 methods. Any problem refuses the project: a
+// setting that cannot be read is never replaced by a default silently.
+void read_settings(const ListReader& in, ProjectInput& p) {
+  const settings::ReadResult r = settings::ReadSection(in.lines(), in.line_number());
+  if (!r.problems.empty())
+    refuse(msg::kSettingsSection + upper(settings::Describe(r.problems.front())));
+  const settings::Settings& s = r.settings;
+  p.METHOD_SET = s.method_set;
+  p.SCOUR = s.scour_depth;
+  p.COMPARE = s.compare_method_sets;
+  for (const auto& [n, L] : s.layers) {
+    auto problem = [&](const char* name, const std::string& why) {
+      refuse(msg::kSettingsGives + std::string("LAYER.") + std::to_string(n) + "." + upper(name) +
+             msg::kSettingsForLayer + std::to_string(n) + why);
+    };
+    const char* name = L.sand_m ? "sand_m" : L.strength_test ? "strength_test" : "rock_c";
+    if (n > p.NLAYER)
+      problem(name, msg::kSettingsNoSuchLayer1 + std::to_string(p.NLAYER) + msg::kSettingsNoSuchLayer2);
+    LayerInput& layer = p.layers[static_cast<std::size_t>(n - 1)];
+    const int type = layer.type();
+    if (L.sand_m) {
+      if (type != kSand) problem("sand_m", msg::kSettingsWrongType);
+      layer.SAND_M = *L.sand_m;
+    }
+    if (L.strength_test) {
+      if (type != kClay) problem("strength_test", msg::kSettingsWrongType);
+      layer.STRENGTH_TEST = *L.strength_test;
+    }
+    if (L.rock_c) {
+      if (type != kStrongRockSideOrBase && type != kStrongRock) problem("rock_c", msg::kSettingsWrongType);
+      layer.ROCK_C = *L.rock_c;
+    }
+  }
+}
+
 }  // namespace
 
 ProjectInput read_project(ListReader& in, Streams& out) {
@@ -152,6 +194,7 @@ ProjectInput read_project(ListReader& in, Streams& out) {
     for (std::size_t i = 0; i < p.TZDEP.size(); ++i)
       in.read({{&p.TZDEP[i], msg::kTzDepth + std::to_string(i + 1)}});
   }
+  read_settings(in, p);
   return p;
 }
 
@@ -199,7 +242,7 @@ ProjectInput to_internal_units(const ProjectInput& raw) {
   p.TARGET_LENGTH *= kFt;
   p.P_DGH *= kTons;
   for (double* x : {&p.WTD, &p.PDMIN, &p.PDINCR, &p.DIAMINCR, &p.DSTART, &p.DIALIM, &p.DIAEND,
-                    &p.TOPLEN, &p.BS, &p.PINC})
+                    &p.TOPLEN, &p.BS, &p.PINC, &p.SCOUR})
     *x *= kFt;
   for (double& z : p.TZDEP) z *= kFt;
   for (LayerInput& L : p.layers) {

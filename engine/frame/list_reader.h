@@ -49,6 +49,8 @@ class ListReader {
 
   // 1-based number of the last line consumed (0 before the first read).
   std::size_t line_number() const { return next_; }
+  // All lines of the file (what follows line_number() has not been read).
+  const std::vector<std::string>& lines() const { return lines_; }
 
  private:
   template <class It>

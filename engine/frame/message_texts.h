@@ -196,6 +196,41 @@ inline constexpr char kWrBaseLength[] = "SOCKET LENGTH IS ZERO: BASE STIFFNESS K
 inline constexpr char kWrBaseBracket[] = "NEGATIVE BASE STIFFNESS TERM: K TAKEN AS 0.";
 inline constexpr char kWrNegativeMovement[] = "NEGATIVE MOVEMENT: BASE MOVEMENT TERM TAKEN AS 0.";
 
+// The settings section after the project file's fixed layout.
+// THE SETTINGS SECTION OF THE PROJECT FILE, LINE <n>: <problem>
+inline constexpr char kSettingsSection[] = "THE SETTINGS SECTION OF THE PROJECT FILE, ";
+// THE SETTINGS SECTION GIVES <key> FOR LAYER <n>, BUT THE PROJECT HAS <count> LAYERS.
+inline constexpr char kSettingsGives[] = "THE SETTINGS SECTION GIVES ";
+inline constexpr char kSettingsForLayer[] = " FOR LAYER ";
+inline constexpr char kSettingsNoSuchLayer1[] = ", BUT THE PROJECT HAS ";
+inline constexpr char kSettingsNoSuchLayer2[] = " LAYERS.";
+// THE SETTINGS SECTION GIVES <key> FOR LAYER <n>, WHOSE SOIL TYPE DOES NOT USE IT.
+inline constexpr char kSettingsWrongType[] = ", WHOSE SOIL TYPE DOES NOT USE IT.";
+
+// The GEC-10 2018 method set. LAYER <n>: <why it cannot be analysed>
+inline constexpr char kLayerPrefix[] = "LAYER ";
+inline constexpr char kGecSandNeedsBlows[] =
+    ": THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT N60 AT THE TOP AND AT THE BOTTOM OF THE SAND.";
+inline constexpr char kGecClayNeedsStrength[] =
+    ": THE GEC-10 2018 ALPHA METHOD NEEDS THE UNDRAINED SHEAR STRENGTH AT THE TOP AND AT THE BOTTOM OF THE CLAY.";
+// LAYER <n> AT <z> FT: THE <test> STRENGTH <su> CANNOT BE CONVERTED TO A CIUC STRENGTH AT AN
+// EFFECTIVE STRESS OF <sigv> LB/SQ FT (THE CONVERSION RATIO IS NOT POSITIVE).
+inline constexpr char kGecAt[] = " AT ";
+inline constexpr char kGecConversion1[] = ": THE ";
+inline constexpr char kGecConversion2[] = " STRENGTH ";
+inline constexpr char kGecConversion3[] = " CANNOT BE CONVERTED TO A CIUC STRENGTH AT AN EFFECTIVE STRESS OF ";
+inline constexpr char kGecConversion4[] = " (THE CONVERSION RATIO IS NOT POSITIVE).";
+// THE SCOUR DEPTH OF <z> FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.
+inline constexpr char kScourDepthOf[] = "THE SCOUR DEPTH OF ";
+inline constexpr char kScourBelowProfile[] = " IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.";
+// Warnings of the alpha correlation, once per layer: LAYER <n>: <text> <largest value>
+inline constexpr char kGecAlphaAbove1[] =
+    ": ALPHA OF THE GEC-10 2018 CORRELATION EXCEEDS 1 AT LOW STRENGTH; LARGEST ALPHA =";
+inline constexpr char kGecStrengthAboveRange[] =
+    ": SU,CIUC/PA EXCEEDS 2.5, BEYOND THE RANGE OF THE ALPHA CORRELATION; LARGEST SU,CIUC/PA =";
+inline constexpr char kScourIgnored[] =
+    "THE SCOUR DEPTH APPLIES TO THE GEC-10 2018 METHOD SET ONLY; THE FHWA 1999 METHODS IGNORE IT.";
+
 struct MessageText {
   std::string_view id;
   std::string_view text;
@@ -311,6 +346,25 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"weak_rock.base_length", kWrBaseLength},
     {"weak_rock.base_bracket", kWrBaseBracket},
     {"weak_rock.negative_movement", kWrNegativeMovement},
+    {"settings_section", kSettingsSection},
+    {"settings.gives", kSettingsGives},
+    {"settings.for_layer", kSettingsForLayer},
+    {"settings.no_such_layer.1", kSettingsNoSuchLayer1},
+    {"settings.no_such_layer.2", kSettingsNoSuchLayer2},
+    {"settings.wrong_type", kSettingsWrongType},
+    {"layer_prefix", kLayerPrefix},
+    {"gec10.sand_needs_blows", kGecSandNeedsBlows},
+    {"gec10.clay_needs_strength", kGecClayNeedsStrength},
+    {"gec10.at", kGecAt},
+    {"gec10.conversion.1", kGecConversion1},
+    {"gec10.conversion.2", kGecConversion2},
+    {"gec10.conversion.3", kGecConversion3},
+    {"gec10.conversion.4", kGecConversion4},
+    {"scour_depth_of", kScourDepthOf},
+    {"scour_below_profile", kScourBelowProfile},
+    {"gec10.alpha_above_1", kGecAlphaAbove1},
+    {"gec10.strength_above_range", kGecStrengthAboveRange},
+    {"scour_ignored", kScourIgnored},
 };
 
 }  // namespace korva::msg

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis_limits.h"
+#include "settings_section.h"
 
 namespace korva {
 
@@ -58,6 +59,11 @@ struct LayerInput {
   double PHIT = 0;     // LRFD resistance factor, base
   double ISIDE = 0;    // sand side procedure: 1 Ko, 2 beta, 3 Chen and Kulhawy
 
+  // Inputs of the GEC-10 2018 method set (settings section of the project file).
+  double SAND_M = settings::kDefaultSandM;  // sand: preconsolidation stress exponent m
+  settings::StrengthTest STRENGTH_TEST = settings::kDefaultStrengthTest;  // clay: test of CU
+  double ROCK_C = settings::kDefaultRockC;  // strong rock: side resistance coefficient C
+
   // The soil type as an integer code, 0 when the code read is not one of 1 to 9.
   int type() const {
     for (int t = 1; t <= 9; ++t)
@@ -98,6 +104,12 @@ struct ProjectInput {
 
   int NTZ = 0;
   std::vector<double> TZDEP;  // depths of additional t-z curves
+
+  // The settings section after the fixed layout (defaults when the file has none).
+  settings::MethodSet METHOD_SET = settings::MethodSet::kFhwa1999;
+  double SCOUR = 0;              // scour depth (ft or m as read; ft internally)
+  bool COMPARE = false;          // also run the other method set and compare
+  bool gec10() const { return METHOD_SET == settings::MethodSet::kGec10_2018; }
 
   // Derived at the end of reading.
   double DIAEND = 0;         // end of the analysed diameter range, max(DSTART, DIALIM)

@@ -235,7 +235,7 @@ class SoilDialogsTest : public QObject {
 
     chooseType(dlg, 0, kSoilSand);
     TGridTable* sand = layerTable(0);
-    QCOMPARE(sand->ColCount(), 8);
+    QCOMPARE(sand->VisibleColCount(), 8);
     for (int r = 0; r < 2; ++r) {
       QCOMPARE(sand->GetFloatValue(kSandUnitWeight, r), 110.0 + r);
       QCOMPARE(sand->GetIntValue(kSandBlowCounts, r), 7 + r);

@@ -566,13 +566,15 @@ TEST(ProjectTables, NewProjectHasOneDefaultSandLayer) {
   TGridTable* sand = p.D.GetDataValue(kColLayerData, 0);
   ASSERT_NE(sand, nullptr);
   ASSERT_EQ(sand->RowCount(), 2);
-  ASSERT_EQ(sand->ColCount(), 8);
+  // Eight columns shown, and the hidden exponent m of the GEC-10 2018 set (default 0.6).
+  ASSERT_EQ(sand->ColCount(), 9);
+  EXPECT_EQ(sand->VisibleColCount(), 8);
   EXPECT_EQ(sand->ID(), 1);
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < sand->ColCount(); ++c) {
       const double v = sand->GetColumn(c).Kind() == ColumnKind::Int ? sand->GetIntValue(c, r)
                                                                      : sand->GetFloatValue(c, r);
-      EXPECT_EQ(v, c == kSandMethod ? 1.0 : 0.0) << "row " << r << " col " << c;
+      EXPECT_EQ(v, c == kSandMethod ? 1.0 : c == kSandGecM ? 0.6 : 0.0) << "row " << r << " col " << c;
     }
   }
   ASSERT_EQ(p.TblTZDepth.RowCount(), 1);
@@ -583,14 +585,17 @@ TEST(ProjectTables, NewProjectHasOneDefaultSandLayer) {
 
 TEST(ProjectTables, EverySoilTypeCopiesItsTemplate) {
   ProjectTables p;
+  // Columns shown, and one hidden input of the GEC-10 2018 set for sand, clay, shale and rock.
   const int columns[kSoilTypeCount] = {8, 5, 5, 7, 5, 7, 7, 3, 3};
+  const int hidden[kSoilTypeCount] = {1, 1, 1, 1, 0, 0, 1, 0, 0};
   for (int type = 1; type <= kSoilTypeCount; ++type) {
     SCOPED_TRACE(type);
     EXPECT_EQ(TGridTable::FindByIdentifier(kTemplateIdentifiers[type - 1]), &p.Template(type));
     p.D.SetIntValue(kColSoilType, 0, type);
     TGridTable* layer = p.D.GetDataValue(kColLayerData, 0);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->ColCount(), columns[type - 1]);
+    EXPECT_EQ(layer->VisibleColCount(), columns[type - 1]);
+    EXPECT_EQ(layer->ColCount(), columns[type - 1] + hidden[type - 1]);
     EXPECT_EQ(layer->RowCount(), 2);
     EXPECT_EQ(layer->Caption(), kSoilTypeNames[type - 1]);
   }

@@ -14,6 +14,7 @@
 #include "frame/input_reader.h"
 #include "frame/streams.h"
 #include "project_file.h"
+#include "project_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,8 @@ void set_layer(Project& p, int row, int type, double depth, double seed) {
   TGridTable* t = D.GetDataValue(kColLayerData, row);
   ASSERT_NE(t, nullptr);
   for (int c = 0; c < t->ColCount(); ++c) {
+    // The hidden columns of the GEC-10 2018 inputs hold bounded values; build() sets them.
+    if (!t->GetColumn(c).Visible()) continue;
     for (int r = 0; r < 2; ++r) {
       TColumn& col = t->GetColumn(c);
       if (col.Kind() == ColumnKind::Float) t->SetFloatValue(c, r, seed + c + 0.125 * r + 0.001);
@@ -117,6 +120,23 @@ void build(Project& p, const Sample& s) {
     p.tables.TblTZDepth.SetRowCount(3);
     for (int r = 0; r < 3; ++r) p.tables.TblTZDepth.SetFloatValue(kColTZDepth, r, 5.5 * (r + 1));
   }
+  // The settings section: the GEC-10 2018 set, scour, the comparison, per-layer inputs of the
+  // sand (row 0), the clay (row 1) and the strong rocks (rows 3 and 6), and a later version's key.
+  m.MethodSet = settings::MethodSet::kGec10_2018;
+  m.ScourDepth = 2.25;
+  m.CompareMethodSets = 1;
+  m.SettingsOther = {{"report.client", "Harbour Authority, pier 7"}};
+  auto both = [&p](int row, int col, double v) {
+    TGridTable* t = p.tables.D.GetDataValue(kColLayerData, row);
+    for (int r = 0; r < 2; ++r) {
+      if (t->GetColumn(col).Kind() == ColumnKind::Float) t->SetFloatValue(col, r, v);
+      else t->SetIntValue(col, r, static_cast<int>(v));
+    }
+  };
+  both(0, kSandGecM, 0.8);
+  both(1, kClayStrengthTest, 2);  // UC
+  both(3, kRockGecC, 1.5);
+  both(6, kRockGecC, 0.7);
 }
 
 TEST(ProjectFile, EveryFileTheWriterProducesReadsBackToTheSameModel) {
@@ -141,6 +161,15 @@ TEST(ProjectFile, EveryFileTheWriterProducesReadsBackToTheSameModel) {
     EXPECT_DOUBLE_EQ(b.tables.D.GetDataValue(kColLayerData, 5)->GetFloatValue(kWeakRockConcreteSlump, 1),
                      a.tables.D.GetDataValue(kColLayerData, 5)->GetFloatValue(kWeakRockConcreteSlump, 1));
     EXPECT_FALSE(b.DataChanged());
+    EXPECT_EQ(b.data.MethodSet, settings::MethodSet::kGec10_2018);
+    EXPECT_DOUBLE_EQ(b.data.ScourDepth, 2.25);
+    EXPECT_EQ(b.data.CompareMethodSets, 1);
+    ASSERT_EQ(b.data.SettingsOther.size(), 1u);
+    EXPECT_EQ(b.data.SettingsOther[0].value, "Harbour Authority, pier 7");
+    EXPECT_DOUBLE_EQ(LayerSandM(b.tables, 0), 0.8);
+    EXPECT_EQ(LayerStrengthTest(b.tables, 1), settings::StrengthTest::kUC);
+    EXPECT_DOUBLE_EQ(LayerRockC(b.tables, 3), 1.5);
+    EXPECT_DOUBLE_EQ(LayerRockC(b.tables, 6), 0.7);
   }
 }
 
@@ -188,6 +217,14 @@ TEST(ProjectFile, EngineReadsWhatTheWriterWrites) {
   EXPECT_DOUBLE_EQ(e.PDSETT[2], 0.00001);
   EXPECT_DOUBLE_EQ(e.BS, 1.2345678);
   EXPECT_EQ(e.NTZ, 3);
+  EXPECT_TRUE(e.gec10());
+  EXPECT_DOUBLE_EQ(e.SCOUR, 2.25);
+  EXPECT_TRUE(e.COMPARE);
+  EXPECT_DOUBLE_EQ(e.layers[0].SAND_M, 0.8);
+  EXPECT_EQ(e.layers[1].STRENGTH_TEST, settings::StrengthTest::kUC);
+  EXPECT_DOUBLE_EQ(e.layers[3].ROCK_C, 1.5);
+  EXPECT_DOUBLE_EQ(e.layers[6].ROCK_C, 0.7);
+  EXPECT_DOUBLE_EQ(e.layers[4].ROCK_C, settings::kDefaultRockC);
   const TGridTable& D = p.tables.D;
   for (int k = 0; k < 9; ++k) {
     EXPECT_EQ(e.layers[k].type(), k + 1);
@@ -386,6 +423,69 @@ TEST(Save, ReplacesTheFileAndKeepsItWhenWritingFails) {
   // A directory that does not exist: reported, nothing written.
   EXPECT_THROW(Save(p, (dir / "missing" / "p.kv8d").string()), std::runtime_error);
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korva::project
+
+namespace korva::project {
+namespace {
+
+TEST(ProjectFile, SettingsSectionProblemsAreReportedAndTheRestIsRead) {
+  Project p;
+  p.tables.D.SetIntValue(kColSoilType, 0, kSoilClay);
+  p.data.PD = 30;
+  const std::string fixed = ProjectFileText(p);
+  EXPECT_EQ(fixed.find("[KORVA SETTINGS]"), std::string::npos);  // defaults: no section
+  const std::string text = fixed +
+                           "[KORVA SETTINGS]\r\nversion = 1\r\nmethod_set = GEC-10 2018\r\n"
+                           "scour_depth = inf\r\nlayer.1.strength_test = CIUC\r\nlayer.1.sand_m = 0.8\r\n"
+                           "layer.4.rock_c = 2\r\njunk\r\nreport.client = kept\r\n[END KORVA SETTINGS]\r\n";
+  Project b;
+  const ReadResult r = ReadVersion8Text(b, text, "x.kv8d");
+  ASSERT_FALSE(r.ok());
+  for (const char* part : {"line 13: \"scour_depth\": \"inf\" is not a finite number",
+                           "line 17: \"junk\" is not of the form key = value",
+                           "layer 1: sand_m is given, but the layer is not sand",
+                           "layer 4: the project has 1 layers"})
+    EXPECT_NE(r.error.find(part), std::string::npos) << r.error;
+  // Everything else is read: the fixed layout and the good settings.
+  EXPECT_EQ(b.data.PD, 30);
+  EXPECT_EQ(b.data.MethodSet, settings::MethodSet::kGec10_2018);
+  EXPECT_EQ(b.data.ScourDepth, 0);
+  EXPECT_EQ(LayerStrengthTest(b.tables, 0), settings::StrengthTest::kCIUC);
+  // Saved again, the section holds what was read and the key of a later version.
+  const std::string saved = ProjectFileText(b);
+  EXPECT_EQ(saved, fixed + "[KORVA SETTINGS]\r\nversion = 1\r\nmethod_set = GEC-10 2018\r\n"
+                           "layer.1.strength_test = CIUC\r\nreport.client = kept\r\n[END KORVA SETTINGS]\r\n");
+  Project c;
+  ASSERT_TRUE(ReadVersion8Text(c, saved, "x.kv8d").ok());
+  EXPECT_EQ(ProjectFileText(c), saved);
+}
+
+TEST(ProjectFile, UnitSwitchConvertsTheScourDepth) {
+  Project p;
+  p.data.ScourDepth = 10;
+  p.data.SetUnits(2, p.tables);
+  EXPECT_NEAR(p.data.ScourDepth, 3.048, 1e-9);
+}
+
+TEST(ProjectSettings, AashtoFactorsByTypeAndLoading) {
+  Project p;
+  p.tables.D.SetRowCount(4);
+  const int types[] = {kSoilSand, kSoilClay, kSoilNewStrongRock, kSoilGravel};
+  for (int r = 0; r < 4; ++r) p.tables.D.SetIntValue(kColSoilType, r, types[r]);
+  EXPECT_EQ(FillAashtoFactors(p), std::vector<int>{4});  // decomposed rock has no row: left
+  const double want[][2] = {{0.55, 0.50}, {0.45, 0.40}, {0.55, 0.50}, {1, 1}};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_DOUBLE_EQ(p.tables.D.GetFloatValue(kColLrfdSideFriction, r), want[r][0]) << r;
+    EXPECT_DOUBLE_EQ(p.tables.D.GetFloatValue(kColLrfdEndBearing, r), want[r][1]) << r;
+  }
+  p.data.KCYCL = 2;  // uplift: the side factors of the uplift rows
+  FillAashtoFactors(p);
+  EXPECT_DOUBLE_EQ(p.tables.D.GetFloatValue(kColLrfdSideFriction, 0), 0.45);
+  EXPECT_DOUBLE_EQ(p.tables.D.GetFloatValue(kColLrfdSideFriction, 1), 0.35);
+  EXPECT_DOUBLE_EQ(p.tables.D.GetFloatValue(kColLrfdSideFriction, 2), 0.40);
 }
 
 }  // namespace

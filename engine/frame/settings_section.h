@@ -1,0 +1,124 @@
+// The settings section of the project file: settings beyond the project file's fixed layout,
+// kept in one keyed, versioned block after the file's existing content, where the readers of
+// the fixed layout (the program's and the engine's) never look:
+//
+//     [KORVA SETTINGS]
+//     version = 1
+//     method_set = GEC-10 2018
+//     scour_depth = 8
+//     layer.2.strength_test = UC
+//     [END KORVA SETTINGS]
+//
+// One "key = value" per line (blanks around both are ignored; a line starting with "#" is a
+// comment). Keys are lower case letters, digits, "_" and "."; per-layer keys read
+// "layer.N.name" with N the layer number from 1 at the top. Keys this version does not know
+// are kept in their order and written back unchanged, so that a later version's settings
+// survive an older program. The section is written only when a setting differs from its
+// default. Numbers are read and written independently of the locale; a written number reads
+// back to the same value.
+//
+// Plain C++ with no dependency: the engine and the program's project library share it.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korva::settings {
+
+inline constexpr std::string_view kSectionStart = "[KORVA SETTINGS]";
+inline constexpr std::string_view kSectionEnd = "[END KORVA SETTINGS]";
+// The version this program writes; a file of a later version is read (unknown keys kept).
+inline constexpr int kVersion = 1;
+
+// Bounds of what the reader takes in; beyond them it reports a problem and reads no further.
+inline constexpr std::size_t kMaxLineLength = 4096;
+inline constexpr std::size_t kMaxLines = 10000;
+inline constexpr std::size_t kMaxKeyLength = 64;
+inline constexpr int kMaxLayerNumber = 999;
+// The reader lists at most this many problems (and says that there are more).
+inline constexpr std::size_t kMaxProblems = 20;
+
+// The method sets of the capacity analysis.
+enum class MethodSet : int {
+  kFhwa1999 = 0,   // the 1999 FHWA methods (the default)
+  kGec10_2018 = 1, // GEC-10 2018 / AASHTO LRFD
+};
+// Names as written in the section and shown to the user.
+inline constexpr std::string_view kMethodSetNames[] = {"FHWA 1999", "GEC-10 2018"};
+
+// The laboratory test that gave a clay's undrained shear strength.
+enum class StrengthTest : int { kUU = 1, kUC = 2, kCIUC = 3 };
+inline constexpr std::string_view kStrengthTestNames[] = {"UU", "UC", "CIUC"};  // by value - 1
+
+// Limits of the values (in the project's units where a value has one).
+inline constexpr double kScourDepthMax = 10000;  // ft or m
+inline constexpr double kSandMMin = 0.2, kSandMMax = 1.2;
+inline constexpr double kRockCMin = 0.1, kRockCMax = 3.0;
+
+// Defaults of the per-layer values.
+inline constexpr double kDefaultSandM = 0.6;
+inline constexpr StrengthTest kDefaultStrengthTest = StrengthTest::kUU;
+inline constexpr double kDefaultRockC = 1.0;
+
+// The values a layer carries in the section; a value not given takes its default.
+struct LayerSettings {
+  std::optional<double> sand_m;                 // preconsolidation stress exponent m (sand)
+  std::optional<StrengthTest> strength_test;    // test type of the strength (clay)
+  std::optional<double> rock_c;                 // side resistance coefficient C (strong rock)
+  bool empty() const { return !sand_m && !strength_test && !rock_c; }
+};
+
+// A key this version does not know, kept as read.
+struct Entry {
+  std::string key, value;
+};
+
+struct Settings {
+  int version = kVersion;  // the version read (never below kVersion when written)
+  MethodSet method_set = MethodSet::kFhwa1999;
+  double scour_depth = 0;  // ft or m: the project's length unit
+  bool compare_method_sets = false;
+  std::map<int, LayerSettings> layers;  // by layer number (from 1); only layers with values
+  std::vector<Entry> other;             // unknown keys, in their order
+
+  // Every setting at its default and nothing unknown kept: the section is not written.
+  bool IsDefault() const;
+};
+
+// A problem of the section: the 1-based line of the file and what is wrong there.
+struct Problem {
+  std::size_t line = 0;
+  std::string text;
+};
+
+struct ReadResult {
+  bool found = false;  // a section start line was found
+  Settings settings;   // what could be read; a value with a problem keeps its default
+  std::vector<Problem> problems;
+};
+
+// Looks for the section in `lines` from index `first` on (the lines after the file's fixed
+// content; line ends and trailing blanks are ignored) and reads it. Text outside the section
+// is not looked at. Never throws on hostile text: every problem is listed.
+ReadResult ReadSection(const std::vector<std::string>& lines, std::size_t first);
+
+// The section's lines (without line ends); none when the settings are all at their defaults.
+std::vector<std::string> WriteSection(const Settings& s);
+
+// "line 57: ..." for a problem, and all problems in one text, one per line.
+std::string Describe(const Problem& p);
+std::string Describe(const std::vector<Problem>& problems);
+
+// A number in the shortest text that reads back to the same value ("0.6", "8.5", "1e-06").
+std::string FormatNumber(double v);
+// A whole text as a finite number (locale-independent); nullopt otherwise.
+std::optional<double> ParseNumber(std::string_view text);
+
+std::string_view MethodSetName(MethodSet m);
+std::string_view StrengthTestName(StrengthTest t);
+
+}  // namespace korva::settings

@@ -1,0 +1,314 @@
+// Whole capacity runs under the GEC-10 2018 method set, against hand calculations written
+// out here from the published equations: per-layer side resistance, base, factored total,
+// scour, the LRFD design control and the projects the set refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "capacity/analysis.h"
+#include "capacity/comparison.h"
+#include "capacity/json_results.h"
+#include "frame/input_reader.h"
+#include "frame/run_status.h"
+
+namespace korva {
+namespace {
+
+struct Collect : CapacityListener {
+  std::vector<PassResult> passes;
+  void pass_done(const CapacityState&, const PassResult& p, const MostEfficient&) override { passes.push_back(p); }
+};
+
+struct Analysis {
+  std::int32_t status = 0;
+  Collect c;
+  std::string report;
+};
+
+Analysis analyse(const std::string& project) {
+  std::vector<std::string> lines;
+  std::istringstream in(project);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  Streams out;
+  out[kConsole].close();
+  ListReader reader(lines);
+  const ProjectInput p = to_internal_units(read_project(reader, out));
+  check_limits(p);
+  Analysis a;
+  a.status = run_capacity(p, out, a.c);
+  return a;
+}
+
+// Side resistance of each layer (by index) of a pass down to the row of length L.
+std::map<int, double> side_by_layer(const PassResult& p, int L) {
+  std::map<int, double> by;
+  double before = 0;
+  for (const DepthStep& s : p.t.steps) {
+    if (std::lround(s.z + p.g.BEX) > L) break;
+    by[s.layer] += s.QS - before;
+    before = s.QS;
+  }
+  return by;
+}
+
+const TableRow& row_at(const PassResult& p, double L) {
+  for (const TableRow& r : p.table.rows)
+    if (r.LENGTH == L) return r;
+  ADD_FAILURE() << "no row at " << L;
+  return p.table.rows.back();
+}
+
+// A 5 ft shaft (English units, LRFD, water at the surface) in sand 0-20 ft (120 lb/ft3,
+// N60 20), clay 20-35 ft (115 lb/ft3, UU strength 1500 lb/ft2) and sand 35-70 ft (125 lb/ft3,
+// N60 30), under the GEC-10 2018 set with a scour depth of 4 ft; `line3` and `load` choose
+// the design control.
+std::string layered(const std::string& line3, double design, const std::string& extra = "") {
+  std::ostringstream s;
+  s << "hand calculation\n1\n" << line3 << "\n5 0 0 0 0 0 3600000\n3 0 " << design << " 2.5 3\n"
+    << "1 20\n0.0 120 0 0 20 0 0 0.55 0.5\n0.0 120 0 0 20 0 0 0.55 0.5\n2\n0 0\n"
+    << "2 35\n0 115 0.0 1500 0 0 0 0.45 0.4\n0 115 0.0 1500 0 0 0 0.45 0.4\n0 0\n"
+    << "1 70\n0.0 125 0 0 30 0 0 0.55 0.5\n0.0 125 0 0 30 0 0 0.55 0.5\n2\n0 0\n"
+    << "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4\n" << extra
+    << "[END KORVA SETTINGS]\n";
+  return s.str();
+}
+
+// The hand calculation: every one-foot slice (z - 1, z] of the shaft, cut at the scour
+// depth, evaluated at the middle of its part below the scour depth.
+struct Hand {
+  double side[3] = {0, 0, 0};
+  double factored_side = 0;
+};
+
+Hand hand_side(double length) {
+  const double pa = 2116, zs = 4, D = 5, pi = 3.142;  // pi as the analysis takes it
+  const double g1 = 120 - 62.4, g2 = 115 - 62.4, g3 = 125 - 62.4;  // buoyant unit weights
+  auto sigv = [&](double z) {
+    return g1 * std::min(z, 20.0) + g2 * std::clamp(z - 20, 0.0, 15.0) + g3 * std::max(z - 35, 0.0);
+  };
+  const double rad = 3.14159265358979 / 180;
+  Hand h;
+  for (int z = 1; z <= length; ++z) {
+    const double top = std::max(z - 1.0, zs);
+    if (z <= top) continue;
+    const double len = z - top, zm = (top + z) / 2;
+    const double pre = sigv(zm), post = pre - sigv(zs);
+    double fs;
+    int layer;
+    if (z <= 20 || z > 35) {
+      // Sand: (N1)60, phi', sigma'p, OCR from the stress before scour; fs on the one after.
+      layer = z <= 20 ? 0 : 2;
+      const double N = z <= 20 ? 20 : 30;
+      const double N1 = N * std::min(2.0, std::sqrt(pa / pre));
+      const double phi = 27.5 + 9.2 * std::log10(N1);
+      const double OCR = std::max(1.0, 0.47 * pa * std::pow(N, 0.6) / pre);
+      const double s = std::sin(phi * rad);
+      const double K = std::min((1 - s) * std::pow(OCR, s), std::pow(std::tan((45 + phi / 2) * rad), 2));
+      fs = K * std::tan(phi * rad) * post;
+    } else {
+      // Clay: the UU strength converted at the stress of the existing ground, then alpha.
+      layer = 1;
+      const double su = 1500 / (0.911 + 0.499 * std::log10(1500 / pre));
+      fs = (0.30 + 0.17 * pa / su) * su;
+    }
+    const double R = pi * D * fs / 2000 * len;
+    h.side[layer] += R;
+    h.factored_side += (layer == 1 ? 0.45 : 0.55) * R;
+  }
+  return h;
+}
+
+TEST(Gec10Run, LayeredShaftAgainstHandCalculation) {
+  const Analysis a = analyse(layered("2 1 1 5 1 1 0 0 0 0 0", 50));
+  ASSERT_EQ(a.status, kStatusOk);
+  const PassResult& p = a.c.passes.at(0);
+  const Hand h = hand_side(50);
+  const std::map<int, double> side = side_by_layer(p, 50);
+  for (int layer = 0; layer < 3; ++layer)
+    EXPECT_NEAR(side.at(layer), h.side[layer], 1e-6 * h.side[layer]) << "layer " << layer + 1;
+  // Sand base: 0.60 x 30 = 18 tsf on the 5 ft base (no 1999 reduction 50/(12 x 5) for a base
+  // above 4.17 ft, no shallow-base ramp).
+  const double base = 18 * 3.142 / 4 * 25;
+  const TableRow& r = row_at(p, 50);
+  EXPECT_NEAR(r.QS, h.side[0] + h.side[1] + h.side[2], 1e-6 * r.QS);
+  EXPECT_NEAR(r.QB, base, 1e-9);
+  EXPECT_NEAR(r.LRFD_QU, h.factored_side + 0.5 * base, 1e-6 * r.LRFD_QU);
+  // Above the scour depth the shaft takes no side resistance.
+  EXPECT_EQ(row_at(p, 4).QS, 0.0);
+}
+
+TEST(Gec10Run, FactoredDesignLoadSetsTheDesignLength) {
+  const Hand h50 = hand_side(50), h49 = hand_side(49);
+  const double base = 18 * 3.142 / 4 * 25;
+  const double at50 = h50.factored_side + 0.5 * base, at49 = h49.factored_side + 0.5 * base;
+  ASSERT_LT(at49, at50 - 1);
+  // The first length whose factored resistance reaches the factored design load.
+  const Analysis a = analyse(layered("1 1 1 5 1 1 0 0 0 0 0", at50 - 0.5));
+  ASSERT_EQ(a.status, kStatusOk);
+  EXPECT_EQ(a.c.passes.at(0).table.rows.back().LENGTH, 50);
+  const std::vector<TableRow>& rows = a.c.passes.at(0).table.rows;
+  EXPECT_LT(rows[rows.size() - 2].LRFD_QU, at50 - 0.5);
+  // Without LRFD the allowable load decides, as with the 1999 methods: the first row whose
+  // QS/2.5 + QB/3 exceeds the load.
+  const Analysis asd = analyse(layered("1 1 1 5 1 2 0 0 0 0 0", at50 / 2));
+  ASSERT_EQ(asd.status, kStatusOk);
+  const std::vector<TableRow>& ra = asd.c.passes.at(0).table.rows;
+  EXPECT_GT(ra.back().QDN, at50 / 2);
+  EXPECT_LE(ra[ra.size() - 2].QDN, at50 / 2);
+  EXPECT_NE(ra.back().LENGTH, 50);
+}
+
+TEST(Gec10Run, ProjectsTheSetCannotAnalyseAreRefusedByName) {
+  auto refused = [](const std::string& project, const std::string& why) {
+    std::vector<std::string> lines;
+    std::istringstream in(project);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    Streams out;
+    out[kConsole].close();
+    ListReader reader(lines);
+    const ProjectInput p = to_internal_units(read_project(reader, out));
+    EXPECT_EQ(method_set_problem(p), why);
+    Collect c;
+    EXPECT_EQ(run_capacity(p, out, c), kStatusBadInput);
+    EXPECT_TRUE(c.passes.empty());
+  };
+  std::string p = layered("2 1 1 5 1 1 0 0 0 0 0", 50);
+  // The sand of layer 3 without blow counts.
+  std::string no_blows = p;
+  no_blows.replace(no_blows.find("0.0 125 0 0 30"), 14, "0.0 125 0 0 0 ");
+  refused(no_blows, "LAYER 3: THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT N60 AT THE TOP AND AT THE "
+                    "BOTTOM OF THE SAND.");
+  std::string no_strength = p;
+  no_strength.replace(no_strength.find("0 115 0.0 1500"), 14, "0 115 0.0 0   ");
+  refused(no_strength, "LAYER 2: THE GEC-10 2018 ALPHA METHOD NEEDS THE UNDRAINED SHEAR STRENGTH AT THE "
+                       "TOP AND AT THE BOTTOM OF THE CLAY.");
+  // A UC strength of 15 lb/ft2 beside about 1100 lb/ft2 of effective stress.
+  std::string weak = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "layer.2.strength_test = UC\n");
+  weak.replace(weak.find("0 115 0.0 1500 0"), 16, "0 115 0.0 15 0  ");
+  weak.replace(weak.find("0 115 0.0 1500 0"), 16, "0 115 0.0 15 0  ");
+  refused(weak, "LAYER 2 AT 20.50 FT: THE UC STRENGTH 15.0 LB/SQ FT CANNOT BE CONVERTED TO A CIUC STRENGTH "
+                "AT AN EFFECTIVE STRESS OF 1178.3 LB/SQ FT (THE CONVERSION RATIO IS NOT POSITIVE).");
+  std::string deep = p;
+  deep.replace(deep.find("scour_depth = 4"), 15, "scour_depth = 70");
+  refused(deep, "THE SCOUR DEPTH OF 70.00 FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.");
+}
+
+TEST(Gec10Run, OtherTypesKeepTheir1999MethodsBelowTheScourDepth) {
+  // Gravel (Rollins et al.) 0-30 ft over the sand of the layered project: under the 2018 set the
+  // gravel keeps its 1999 beta method, and takes no side resistance above the scour depth.
+  auto gravel = [](const std::string& settings) {
+    return "gravel\n1\n2 1 1 5 1 1 0 0 0 0 0\n3 0 0 0 0 0 3600000\n2 0 40 2.5 3\n"
+           "9 30\n120 30 0 0 0 1 1\n120 30 0 0 0 1 1\n"
+           "1 70\n0.0 125 0 0 30 0 0 1 1\n0.0 125 0 0 30 0 0 1 1\n2\n0 0\n" + settings;
+  };
+  const Analysis old = analyse(gravel(""));
+  const Analysis gec = analyse(gravel("[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\n"
+                                      "scour_depth = 3.5\n[END KORVA SETTINGS]\n"));
+  ASSERT_EQ(old.status, kStatusOk);
+  ASSERT_EQ(gec.status, kStatusOk);
+  const PassResult& po = old.c.passes.at(0);
+  const PassResult& pg = gec.c.passes.at(0);
+  for (std::size_t i = 0; i < 10; ++i) {
+    const DepthStep& o = po.t.steps[i];
+    const DepthStep& g = pg.t.steps[i];
+    ASSERT_EQ(o.z, g.z);
+    const double below = std::clamp(o.z - 3.5, 0.0, 1.0);  // the slice's part below the scour
+    EXPECT_NEAR(g.FS, o.FS * below, 1e-12) << o.z;
+    EXPECT_EQ(g.method, DepthStep::kBeta);
+  }
+  EXPECT_EQ(pg.t.steps[35].method, DepthStep::kBetaGec10);
+}
+
+ProjectInput input_of(const std::string& project, ProjectInput* raw = nullptr) {
+  std::vector<std::string> lines;
+  std::istringstream in(project);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  Streams out;
+  out[kConsole].close();
+  ListReader reader(lines);
+  const ProjectInput r = read_project(reader, out);
+  if (raw) *raw = r;
+  return to_internal_units(r);
+}
+
+TEST(Gec10Run, ComparisonOfMethodSetsAtTheDesignLength) {
+  const std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+  ProjectInput raw;
+  const ProjectInput p = input_of(project, &raw);
+  ASSERT_TRUE(p.COMPARE);
+  const OtherSetRun other = run_other_set(p);
+  ASSERT_EQ(other.refused, "");
+  EXPECT_EQ(other.set, settings::MethodSet::kFhwa1999);
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "korva-comparison-test.kv8o";
+  Collect own;
+  {
+    Streams out;
+    out[kConsole].close();
+    ASSERT_TRUE(out[kReport].open(file.string()));
+    MethodComparison cmp(out, raw, other);
+    ListenerFanOut both({&own, &cmp});
+    ASSERT_EQ(run_capacity(p, out, both), kStatusOk);
+    ASSERT_EQ(cmp.shafts().size(), 1u);
+    const ComparedShaft& c = cmp.shafts()[0];
+    EXPECT_EQ(c.LENGTH, 50);
+    // The project's own set: its row at the design length; per layer as the hand calculation.
+    const TableRow& row = row_at(own.passes.at(0), 50);
+    const SetValues& g = c.sets[1];
+    EXPECT_DOUBLE_EQ(g.QS, row.QS);
+    EXPECT_DOUBLE_EQ(g.factored, row.LRFD_QU);
+    const Hand h = hand_side(50);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(g.side[k], h.side[k], 1e-6 * h.side[k]);
+    // The other set: what the project gives under the 1999 methods alone (which know no scour).
+    std::string plain = project;
+    plain.erase(plain.find("[KORVA SETTINGS]"));
+    const Analysis a1999 = analyse(plain);
+    const TableRow& r1999 = row_at(a1999.c.passes.at(0), 50);
+    const SetValues& f = c.sets[0];
+    EXPECT_DOUBLE_EQ(f.QS, r1999.QS);
+    EXPECT_DOUBLE_EQ(f.QB, r1999.QB);
+    EXPECT_DOUBLE_EQ(f.factored, r1999.LRFD_QU);
+    const std::vector<double> side1999 = side_by_layer(a1999.c.passes[0].t, a1999.c.passes[0].g, 50, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.side[k], side1999[k]);
+    // Unit side resistance of both sets depth by depth, none above the scour depth in 2018.
+    ASSERT_EQ(c.unit_side.size(), 50u);
+    EXPECT_EQ(c.unit_side[2][2], 0.0);
+    EXPECT_GT(c.unit_side[2][1], 0.0);
+    const std::string json = cmp.json();
+    EXPECT_NE(json.find("\"other_method_set\": \"FHWA 1999\""), std::string::npos) << json;
+  }
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  const std::size_t at = text.find("COMPARISON OF METHOD SETS");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find("SIDE RESISTANCE QS", at), std::string::npos);
+  EXPECT_NE(text.find("FACTORED TOTAL LRFD QU", at), std::string::npos);
+  EXPECT_NE(text.find("UNIT SIDE RESISTANCE BY DEPTH", at), std::string::npos);
+
+  EXPECT_FALSE(difference(0, 5).defined);  // no percent of nothing
+  EXPECT_TRUE(difference(0, 0).defined);
+  EXPECT_DOUBLE_EQ(difference(200, 150).percent, -25);
+}
+
+TEST(Gec10Run, ComparisonNamesWhatTheOtherSetCannotAnalyse) {
+  // A 1999 project whose sand has no blow counts: the 2018 set refuses it, the run goes on.
+  std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 36 0 0");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 36 0 0");
+  project.replace(project.find("method_set = GEC-10 2018\n"), 25, "compare_method_sets = 1\n");
+  const ProjectInput p = input_of(project);
+  EXPECT_FALSE(p.gec10());
+  const OtherSetRun other = run_other_set(p);
+  EXPECT_EQ(other.set, settings::MethodSet::kGec10_2018);
+  EXPECT_NE(other.refused.find("LAYER 3: THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT"), std::string::npos)
+      << other.refused;
+}
+
+}  // namespace
+}  // namespace korva
