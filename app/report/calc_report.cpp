@@ -29,6 +29,7 @@
 
 #include "engine_run.h"
 #include "evaluator.h"
+#include "frame/design_checks.h"
 #include "frame/analysis_limits.h"
 #include "graph_catalogue.h"
 #include "graph_painter.h"
@@ -73,18 +74,41 @@ std::string PageLabel(int page, int pages) {
 }
 
 std::optional<double> MovementAtLoad(const TReportCurve& curve, double load) {
-  if (curve.Rows.empty() || !std::isfinite(load)) return std::nullopt;
-  double q0 = 0, w0 = 0;
-  for (const auto& row : curve.Rows) {
-    const double q1 = row[0], w1 = row[1];
-    if (load <= q1) {
-      if (q1 <= q0) return w1;
-      return w0 + (w1 - w0) * (load - q0) / (q1 - q0);
-    }
-    q0 = q1;
-    w0 = w1;
+  std::vector<std::pair<double, double>> points;
+  points.reserve(curve.Rows.size());
+  for (const auto& row : curve.Rows) points.emplace_back(row[0], row[1]);
+  return checks::MovementAtLoad(points, load);
+}
+
+namespace {
+// The head load-movement curve of a pass: its trend curve or its socket curve.
+const TReportCurve* HeadCurve(const TReportPass& p) {
+  for (const auto& c : p.Curves)
+    if (c.Name.rfind("TREND", 0) == 0 || c.Name == "SOCKET") return &c;
+  return p.Curves.empty() ? nullptr : &p.Curves.front();
+}
+}  // namespace
+
+void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd) {
+  const checks::CheckLoads l = checks::LoadsFor(loads, lrfd);
+  if (l.resistance_load && !s.Design.empty()) {
+    char* end = nullptr;
+    const double capacity = std::strtod(s.Design.c_str(), &end);
+    if (end && *end == '\0') s.Resistance = checks::Compare(*l.resistance_load, capacity);
   }
-  return std::nullopt;
+  const TReportCurve* curve = HeadCurve(pass);
+  if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
+    if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
+      s.CheckMovement = *m;
+    } else {
+      s.CheckMovementBeyondCurve = true;
+      s.CheckMovement = curve->Rows.back()[1];
+    }
+    if (l.tolerable_movement) {
+      s.MovementCheck = checks::Compare(*s.CheckMovement, *l.tolerable_movement);
+      if (s.CheckMovementBeyondCurve) s.MovementCheck->ok = false;
+    }
+  }
 }
 
 namespace {
@@ -452,6 +476,56 @@ class Builder {
     y_ += Pt(6);
   }
 
+  // Framed rows of cells over `share` of the width from the left margin (columns by their
+  // share of it); a label cell (second of the pair true) is bold on a shaded ground. Each row
+  // is at least `minRowPt` high. With `sideBox`, a framed box fills the rest of the width
+  // beside the grid, its text small in its top left corner (a seal).
+  void FramedGrid(const std::vector<double>& columns, const std::vector<std::vector<std::pair<QString, bool>>>& rows,
+                  double share, double minRowPt, double size, const QString& sideBox = {}) {
+    const QFont f = Sans(size), fb = Sans(size, true);
+    const double pad = Pt(3);
+    const double width = area_.width() * share;
+    double total = 0;
+    for (double c : columns) total += c;
+    std::vector<double> x{static_cast<double>(area_.left())};
+    for (double c : columns) x.push_back(x.back() + width * c / total);
+    std::vector<double> heights;
+    double sum = 0;
+    for (const auto& row : rows) {
+      double h = Pt(minRowPt);
+      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i)
+        h = std::max(h, TextHeight(row[i].first, row[i].second ? fb : f, x[i + 1] - x[i] - 2 * pad) + 2 * pad);
+      heights.push_back(h);
+      sum += h;
+    }
+    Need(sum);
+    const double top = y_, line = Pt(0.6);
+    const QRectF side(x.back() + Pt(8), top, area_.right() - x.back() - Pt(8), sum);
+    Add([=](QPainter& p) {
+      double y = top;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < rows[r].size() && i < columns.size(); ++i) {
+          const QRectF cell(x[i], y, x[i + 1] - x[i], heights[r]);
+          if (rows[r][i].second) p.fillRect(cell, QColor(0xee, 0xf0, 0xf4));
+          p.setPen(QPen(QColor(0x60, 0x60, 0x60), line));
+          p.drawRect(cell);
+          p.setPen(Qt::black);
+          p.setFont(rows[r][i].second ? fb : f);
+          p.drawText(cell.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, rows[r][i].first);
+        }
+        y += heights[r];
+      }
+      if (!sideBox.isEmpty() && side.width() > 0) {
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), line));
+        p.drawRect(side);
+        p.setPen(QColor(0x70, 0x70, 0x70));
+        p.setFont(Sans(size - 1));
+        p.drawText(side.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, sideBox);
+      }
+    });
+    y_ += sum + Pt(6);
+  }
+
   // A drawing of fixed height over the whole width.
   void Picture(double height, std::function<void(QPainter&, const QRect&)> draw) {
     Need(height);
@@ -485,6 +559,7 @@ struct Inputs {
   results::PlotReadResult Plot;
   int Status = 0;
   Units U;
+  TReportParts Parts;
 };
 
 const project::TProgramData& Data(const Inputs& in) { return in.Project->data; }
@@ -571,13 +646,7 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
       s.LoadForMovement = s.Design;
     }
   }
-  const TReportCurve* curve = nullptr;
-  for (const auto& c : p.Curves)
-    if (c.Name.rfind("TREND", 0) == 0 || c.Name == "SOCKET") {
-      curve = &c;
-      break;
-    }
-  if (!curve && !p.Curves.empty()) curve = &p.Curves.front();
+  const TReportCurve* curve = HeadCurve(p);
   if (curve && load && !p.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *load)) {
       s.Movement = Significant(*m, 3).toStdString();
@@ -586,6 +655,7 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
       s.Movement = "> " + Significant(curve->Rows.back()[1], 3).toStdString();
     }
   }
+  CheckShaft(s, p, Data(in).Loads, Lrfd(in));
   return s;
 }
 
@@ -725,14 +795,125 @@ QString ControlText(const Inputs& in) {
   return s + QStringLiteral(".");
 }
 
+// "0.87": a check's ratio; "-" without one.
+QString RatioText(const checks::Check& c) { return c.ratio ? Fixed(*c.ratio, 2) : QStringLiteral("-"); }
+
+// The loads the project gives and, per analysed shaft, the resistance and the head movement
+// against them. Nothing without loads.
+void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>& summaries) {
+  const settings::DesignLoads& loads = Data(in).Loads;
+  const checks::CheckLoads l = checks::LoadsFor(loads, Lrfd(in));
+  if (loads.empty()) return;
+  const Units& u = in.U;
+  const bool lrfd = Lrfd(in);
+  b.Heading(QStringLiteral("Loads and checks"));
+  QStringList given;
+  if (loads.service) given << QStringLiteral("service (unfactored) load %1 %2").arg(Num(*loads.service), u.Force());
+  if (loads.factored) given << QStringLiteral("factored load %1 %2").arg(Num(*loads.factored), u.Force());
+  if (loads.tolerable_movement)
+    given << QStringLiteral("tolerable head movement %1 %2 at the service load").arg(Num(*loads.tolerable_movement), u.Movement());
+  b.Paragraph(QStringLiteral("Loads given: ") + given.join(QStringLiteral("; ")) + QStringLiteral("."));
+  const bool resistance = l.resistance_load.has_value();
+  const bool movement = l.movement_load && l.tolerable_movement;
+  const QString capacity = lrfd ? QStringLiteral("LRFD QU") : QStringLiteral("QDN");
+  const QString loadName = lrfd ? QStringLiteral("Factored load") : QStringLiteral("Service load");
+  const QString atLoad = l.movement_at_factored ? QStringLiteral("factored") : QStringLiteral("service");
+  std::vector<Column> cols = {{QStringLiteral("Case"), 0.55, Align::Right},
+                              {QStringLiteral("Stem (%1)").arg(u.Length()), 0.8, Align::Right},
+                              {QStringLiteral("Length (%1)").arg(u.Length()), 0.9, Align::Right}};
+  if (resistance) {
+    cols.push_back({capacity + QStringLiteral(" (%1)").arg(u.Force()), 1.0, Align::Right});
+    cols.push_back({loadName + QStringLiteral(" (%1)").arg(u.Force()), 1.0, Align::Right});
+    cols.push_back({QStringLiteral("Ratio"), 0.7, Align::Right});
+    cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
+  }
+  if (movement) {
+    cols.push_back({QStringLiteral("Movement at the %1 load (%2)").arg(atLoad, u.Movement()), 1.2, Align::Right});
+    cols.push_back({QStringLiteral("Tolerable (%1)").arg(u.Movement()), 0.9, Align::Right});
+    cols.push_back({QStringLiteral("Ratio"), 0.7, Align::Right});
+    cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
+  }
+  std::vector<Row> rows;
+  bool beyond = false, noCurve = false;
+  for (const TShaftSummary& s : summaries) {
+    Row r;
+    r.Cells << QString::number(s.Case) << Q(s.Stem)
+            << (s.NeedAnotherLayer ? QStringLiteral("not reached") : Q(s.Length));
+    if (resistance) {
+      if (s.Resistance)
+        r.Cells << Q(s.Design) << Num(s.Resistance->demand) << RatioText(*s.Resistance) << Q(checks::Verdict(*s.Resistance));
+      else
+        r.Cells << QStringLiteral("-") << Num(*l.resistance_load) << QStringLiteral("-") << QStringLiteral("not checked");
+    }
+    if (movement) {
+      if (s.MovementCheck) {
+        beyond = beyond || s.CheckMovementBeyondCurve;
+        r.Cells << (s.CheckMovementBeyondCurve ? QStringLiteral("> ") : QString()) + Significant(*s.CheckMovement, 3)
+                << Num(*l.tolerable_movement) << (s.CheckMovementBeyondCurve ? QStringLiteral("> ") : QString()) + RatioText(*s.MovementCheck)
+                << Q(checks::Verdict(*s.MovementCheck));
+      } else {
+        noCurve = true;
+        r.Cells << QStringLiteral("-") << Num(*l.tolerable_movement) << QStringLiteral("-") << QStringLiteral("not checked");
+      }
+    }
+    rows.push_back(r);
+  }
+  std::vector<QString> notes;
+  if (resistance)
+    notes.push_back(QStringLiteral("Resistance: the %1 %2 at the length of the result per analysed shaft against the %3; ratio = load / resistance, \"OK\" when it is at most 1.00.")
+                        .arg(lrfd ? QStringLiteral("factored resistance") : QStringLiteral("allowable resistance"), capacity,
+                             lrfd ? QStringLiteral("factored load") : QStringLiteral("service load")));
+  else if (lrfd ? loads.service.has_value() : loads.factored.has_value())
+    notes.push_back(lrfd ? QStringLiteral("The resistance is not checked: LRFD compares the factored resistance with a factored load, and none is given.")
+                         : QStringLiteral("The resistance is not checked: ASD compares the allowable resistance with the service load, and none is given."));
+  if (movement) {
+    notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 load of %2 %3; ratio = movement / tolerable movement, \"OK\" when it is at most 1.00.")
+                        .arg(atLoad, Num(*l.movement_load), u.Force()));
+    if (l.movement_at_factored)
+      notes.push_back(QStringLiteral("No service load is given: the movement is read at the factored load, which is larger, so the check is on the safe side."));
+  } else if (loads.tolerable_movement) {
+    notes.push_back(QStringLiteral("The head movement is not checked: no service load is given."));
+  }
+  if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve: the movement exceeds the curve's last point, and the check is NOT OK."));
+  if (noCurve) notes.push_back(QStringLiteral("not checked: the run computed no head load-movement curve for the shaft."));
+  b.Table(cols, rows, 8.0, notes);
+}
+
+// A document field as shown: the text as entered (lines kept, blanks at the ends dropped).
+QString Field(const std::string& text) { return Q(text).trimmed(); }
+
+// The document control on the first page: the project's identification, its revision, and
+// the sign-off with room for signatures and a seal. Fields not set stay blank to be filled in.
+void TitleBlock(Builder& b, const Inputs& in) {
+  const settings::DocumentFields& doc = Data(in).Document;
+  b.Title(QStringLiteral("Calculation package: axial capacity and load-settlement of drilled shafts"));
+  const auto L = [](const char* t) { return std::pair<QString, bool>(QString::fromUtf8(t), true); };
+  const auto V = [](const QString& t) { return std::pair<QString, bool>(t, false); };
+  b.FramedGrid({1.0, 1.9, 1.0, 1.9},
+               {{L("Project number"), V(Field(doc.project_number)), L("Revision"), V(Field(doc.revision))},
+                {L("Project"), V(Q(Data(in).Title).trimmed()), L("Revision date"), V(Field(doc.revision_date))},
+                {L("Client"), V(Field(doc.client)), L("Foundation element"), V(Field(doc.element))},
+                {L("Site / structure"), V(Field(doc.site)), L("Boring / profile reference"), V(Field(doc.boring))},
+                {L("Project file"), V(Q(fs::path(in.ProjectFile).filename().string())), L("Analysis run"), V(RunText(in))}},
+               1.0, 14, 8.5);
+  b.FramedGrid({1.1, 2.0, 1.0, 1.6},
+               {{L(""), L("Name"), L("Date"), L("Signature")},
+                {L("Prepared by"), V(Field(doc.prepared_by)), V(Field(doc.prepared_date)), V(QString())},
+                {L("Checked by"), V(Field(doc.checked_by)), V(Field(doc.checked_date)), V(QString())},
+                {L("Approved by"), V(Field(doc.approved_by)), V(Field(doc.approved_date)), V(QString())}},
+               0.74, 24, 8.5, QStringLiteral("Seal"));
+}
+
 void SummarySection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
   b.Title(QStringLiteral("Calculation summary"));
-  b.KeyValues({
-      {QStringLiteral("Project"), Q(d.Title)},
-      {QStringLiteral("Project file"), Q(fs::path(in.ProjectFile).filename().string())},
-      {QStringLiteral("Analysis run"), RunText(in)},
+  std::vector<std::pair<QString, QString>> kv;
+  if (!in.Parts.DocumentControl)  // otherwise the title block above has them
+    kv = {{QStringLiteral("Project"), Q(d.Title)},
+          {QStringLiteral("Project file"), Q(fs::path(in.ProjectFile).filename().string())},
+          {QStringLiteral("Analysis run"), RunText(in)}};
+  kv.insert(kv.end(), {
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI (m, kN, kN/m²)") : QStringLiteral("English (ft, in, lb, tons)")},
       {QStringLiteral("Design method"), MethodText(in)},
       {QStringLiteral("Loading"), LoadingText(in)},
@@ -740,6 +921,7 @@ void SummarySection(Builder& b, const Inputs& in) {
       {QStringLiteral("Shaft"), ShaftText(in)},
       {QStringLiteral("Water table"), QStringLiteral("%1 %2 below the ground surface").arg(Num(d.WTD), u.Length())},
   });
+  b.KeyValues(kv);
 
   if (in.ProjectNewer)
     b.Paragraph(QStringLiteral("Note: the project file was saved after this run. The input pages show the project as saved; the results are those of the run."),
@@ -807,6 +989,7 @@ void SummarySection(Builder& b, const Inputs& in) {
                                    : QStringLiteral("The run wrote no report.")},
                     true});
   b.Table(cols, rows, 8.5, notes);
+  if (in.Parts.Checks) ChecksTable(b, in, summaries);
 
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
@@ -1217,6 +1400,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   if (!request.NotBefore || fs::last_write_time(files.Plot, ec) >= *request.NotBefore)
     in.Plot = results::ReadPlotData(files.Plot, project, *in.Graphs, false);
   in.Status = request.Status.value_or(in.Report.NeedAnotherLayer ? 7 : 0);
+  in.Parts = request.Parts;
 
   const TPaper paper = request.Paper == TPaper::Automatic ? (in.U.SI ? TPaper::A4 : TPaper::Letter) : request.Paper;
 
@@ -1237,6 +1421,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     const QRect content(mm(18), mm(22), page.width() - mm(18) - mm(15), page.height() - mm(22) - mm(20));
 
     Builder b(writer, content);
+    if (request.Parts.DocumentControl) TitleBlock(b, in);
     if (request.Parts.Summary) SummarySection(b, in);
     if (request.Parts.Input) InputSection(b, in);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
@@ -1247,8 +1432,17 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     std::vector<Page>& pages = b.Pages();
     while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
     const int count = static_cast<int>(pages.size());
-    const QString left = QStringLiteral("KORVA %1").arg(QString::fromLatin1(kProgramVersion));
-    const QString projectTitle = Q(project.data.Title).trimmed();
+    // The header: the program, and the project with the document control's short form
+    // ("No. P-2207 · Rev. B · Pier 2, shaft 3").
+    const settings::DocumentFields& doc = project.data.Document;
+    QString left = QStringLiteral("KORVA %1").arg(QString::fromLatin1(kProgramVersion));
+    QString headerRight = Q(project.data.Title).trimmed();
+    if (request.Parts.DocumentControl) {
+      const auto oneLine = [](const std::string& t) { return Field(t).simplified(); };
+      if (!doc.project_number.empty()) left += QStringLiteral("  ·  No. ") + oneLine(doc.project_number);
+      if (!doc.revision.empty()) left += QStringLiteral("  ·  Rev. ") + oneLine(doc.revision);
+      if (!doc.element.empty()) headerRight += QStringLiteral("  ·  ") + oneLine(doc.element);
+    }
     const QString file = Q(fs::path(projectFile).filename().string());
     const QString run = RunText(in);
     const QFont hf = b.Sans(8);
@@ -1264,10 +1458,9 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
       const QFontMetricsF fm(hf, &writer);
       const double headerBase = mm(14);
       const double footerBase = page.height() - mm(12);
-      const double half = content.width() * 0.8;
-      p.drawText(QPointF(content.left(), headerBase), left);
-      p.drawText(QPointF(content.right() - fm.horizontalAdvance(fm.elidedText(projectTitle, Qt::ElideRight, half)), headerBase),
-                 fm.elidedText(projectTitle, Qt::ElideRight, half));
+        p.drawText(QPointF(content.left(), headerBase), left);
+      const QString right = fm.elidedText(headerRight, Qt::ElideRight, content.width() - fm.horizontalAdvance(left) - mm(6));
+      p.drawText(QPointF(content.right() - fm.horizontalAdvance(right), headerBase), right);
       p.setPen(QPen(QColor(0x90, 0x90, 0x90), b.Pt(0.5)));
       p.drawLine(QPointF(content.left(), headerBase + mm(2)), QPointF(content.right(), headerBase + mm(2)));
       p.drawLine(QPointF(content.left(), footerBase - fm.ascent() - mm(2)), QPointF(content.right(), footerBase - fm.ascent() - mm(2)));
@@ -1281,7 +1474,10 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     result.Pages = count;
   }
   buffer.close();
-  pdf = StampPdfInformation(pdf, request.Author.empty() ? UserName() : request.Author);
+  // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
+  // the user's name as before.
+  const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
+  pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
   result.Ok = true;
   return result;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -180,6 +181,24 @@ Pdf ReadPdf(const fs::path& file) {
   return pdf;
 }
 
+// The summary's pages (from the first to the one before the contents or the input), each
+// line collapsed.
+std::string SummaryText(const Pdf& pdf) {
+  std::string summary;
+  for (std::size_t i = 0; i < pdf.pages.size(); ++i) {
+    std::string page;
+    bool next = false;
+    for (const std::string& l : Lines(pdf.pages[i])) {
+      const std::string c = Collapse(l);
+      next = next || c == "Contents" || c == "Input";
+      page += c + "\n";
+    }
+    if (i > 0 && next) break;
+    summary += page;
+  }
+  return summary;
+}
+
 // The resistance row of the report's table at the design length of each pass.
 std::vector<std::vector<std::string>> DesignRows(const std::string& report) {
   std::vector<std::vector<std::string>> out;
@@ -246,8 +265,7 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   }
 
   // The summary shows, per analysed shaft, the report's values at the design length.
-  std::string summary;
-  for (const std::string& l : Lines(pdf.pages.front())) summary += Collapse(l) + "\n";
+  const std::string summary = SummaryText(pdf);
   const auto rows = DesignRows(report);
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -304,13 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The summary page of a run: the page's lines with runs of blanks collapsed.
-std::string SummaryOf(const fs::path& pdfFile) {
-  const Pdf pdf = ReadPdf(pdfFile);
-  std::string summary;
-  if (!pdf.pages.empty())
-    for (const std::string& l : Lines(pdf.pages.front())) summary += Collapse(l) + "\n";
-  return summary;
-}
+std::string SummaryOf(const fs::path& pdfFile) { return SummaryText(ReadPdf(pdfFile)); }
 
 // The head movement of a rock socket designed by load is the socket curve's at the design
 // load, as for a soil tip's trend curve: the curve is printed after the most efficient
@@ -397,6 +409,84 @@ TEST(RunnerPdfSummary, SiUnitsTheMostEfficientShaftsLengthAndTheMessageAppendix)
             std::string::npos)
       << all.substr(appendix, 600);
   EXPECT_NE(all.find("PLEASE PROVIDE THE SOIL DEPTH", appendix), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Every document field, with characters a file and a PDF must carry.
+const char* const kDocumentSection =
+    "[KORVA SETTINGS]\nversion = 1\n"
+    "report.project_number = P-2207/3\nreport.client = Harbour Authority «Süd»\n"
+    "report.site = North quay\\nsecond line\nreport.element = Pier 2, shaft 3\n"
+    "report.boring = B-4 (2026-03-02)\nreport.revision = B\nreport.revision_date = 2026-12-01\n"
+    "report.prepared_by = A. Engineer\nreport.prepared_date = 2026-11-30\n"
+    "report.checked_by = B. Checker\nreport.checked_date = 2026-12-03\n"
+    "report.approved_by = C. Approver\nreport.approved_date = 2026-12-04\n";
+
+// The whole PDF's text, page after page, each line collapsed.
+std::string AllText(const Pdf& pdf) {
+  std::string all;
+  for (const auto& p : pdf.pages)
+    for (const std::string& l : Lines(p)) all += Collapse(l) + "\n";
+  return all;
+}
+
+// The project's document fields are in the title block and every header; the author is the
+// "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
+// ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
+// service load against the tolerable movement, each with its ratio and verdict.
+TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
+  const fs::path dir = temp_dir();
+  struct Case {
+    const char* name;
+    fs::path source;
+    std::string loads;
+    std::string row;  // the regex of the checks row after "1 <stem> <length> "
+    bool resistance_ok, movement_ok;
+  };
+  const std::string asdRow = R"(\n1 3\.000 60\.0 ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK) ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK)\n)";
+  const std::string lrfdRow = R"(\n1 [0-9.]+ 15\.0 ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK) ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK)\n)";
+  const Case cases[] = {
+      {"asd-ok", kSource / "examples" / "clay-over-sand.kv8d", "load.service = 150\nload.tolerable_movement = 0.5\n", asdRow, true, true},
+      {"asd-not", kSource / "examples" / "clay-over-sand.kv8d", "load.service = 300\nload.tolerable_movement = 0.05\n", asdRow, false, false},
+      {"lrfd-ok", kGolden / "sand-si-lrfd.kv8d", "load.service = 800\nload.factored = 1000\nload.tolerable_movement = 0.025\n", lrfdRow, true, true},
+      {"lrfd-not", kGolden / "sand-si-lrfd.kv8d", "load.service = 1500\nload.factored = 3000\nload.tolerable_movement = 0.002\n", lrfdRow, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path project = dir / (std::string(c.name) + ".kv8d");
+    std::ofstream(project, std::ios::binary) << slurp(c.source) << kDocumentSection << c.loads << "[END KORVA SETTINGS]\n";
+    const Shell run = sh(q(kRunner) + " --pdf " + q(project));
+    ASSERT_EQ(run.code, 0) << run.out;
+    const Pdf pdf = ReadPdf(fs::path(project).replace_extension(".pdf"));
+    EXPECT_EQ(pdf.errors, "");
+    EXPECT_EQ(pdf.info.at("Author"), "A. Engineer");
+    const std::string all = AllText(pdf);
+    for (const char* text : {"Project number P-2207/3", "Client Harbour Authority «Süd»", "North quay", "second line",
+                             "Pier 2, shaft 3", "B-4 (2026-03-02)", "Revision B", "2026-12-01", "Prepared by A. Engineer 2026-11-30",
+                             "Checked by B. Checker 2026-12-03", "Approved by C. Approver 2026-12-04", "Seal"})
+      EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all.substr(0, 3000);
+    for (std::size_t i = 0; i < pdf.pages.size(); ++i)
+      EXPECT_NE(Collapse(pdf.pages[i]).find("No. P-2207/3 · Rev. B"), std::string::npos) << "page " << i + 1;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(all, m, std::regex(c.row))) << all.substr(0, 5000);
+    const double capacity = std::stod(m[1]), load = std::stod(m[2]);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2f", load / capacity);
+    EXPECT_EQ(m[3].str(), ratio);
+    EXPECT_EQ(m[4].str(), c.resistance_ok ? "OK" : "NOT OK");
+    const double movement = std::stod(m[5]), tolerable = std::stod(m[6]);
+    // The movement is shown to three significant digits, the ratio from the movement itself.
+    const double shown = 0.5 * std::pow(10.0, std::floor(std::log10(movement)) - 2);
+    EXPECT_NEAR(std::stod(m[7]), movement / tolerable, 0.005 + shown / tolerable + 1e-9);
+    EXPECT_EQ(m[8].str(), c.movement_ok ? "OK" : "NOT OK");
+    // LRFD compares the factored load, and reads the movement at the service load.
+    const bool lrfd = c.source.filename() == "sand-si-lrfd.kv8d";
+    EXPECT_EQ(load, lrfd ? (c.resistance_ok ? 1000 : 3000) : (c.resistance_ok ? 150 : 300));
+    EXPECT_NE(all.find(lrfd ? "at the service load of " + std::string(c.resistance_ok ? "800" : "1500") + " kN"
+                            : "at the service load of " + std::string(c.resistance_ok ? "150" : "300") + " tons"),
+              std::string::npos);
+  }
   fs::remove_all(dir);
 }
 
