@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "engine_run.h"
 #include "evaluator.h"
@@ -904,6 +905,105 @@ void TitleBlock(Builder& b, const Inputs& in) {
                0.74, 24, 8.5, QStringLiteral("Seal"));
 }
 
+// The layers of one soil type code: (number from 1, top, bottom) in the project's units.
+std::vector<std::tuple<int, double, double>> LayersOfType(const Inputs& in, int code) {
+  std::vector<std::tuple<int, double, double>> out;
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    if (D.GetIntValue(project::kColSoilType, r) == code) out.emplace_back(r + 1, top, bottom);
+    top = bottom;
+  }
+  return out;
+}
+
+// What a kind of message means for these results, beyond its general meaning.
+QString MessageEffect(const Inputs& in, const TMessageKind& k, const std::vector<TShaftSummary>& summaries) {
+  if (k.Topic != TMessageTopic::WeakRockRange && k.Topic != TMessageTopic::WeakRockValue) return {};
+  const auto weak = LayersOfType(in, project::kSoilWeakRock);
+  if (weak.empty()) return {};
+  // The deepest base, and the deepest point of a base's averaging zone (two base diameters).
+  double deepest = -1, zone = -1;
+  for (const TShaftSummary& s : summaries) {
+    bool ok = false, okBase = false;
+    const double l = Q(s.Length).toDouble(&ok);
+    const double base = Q(s.Base).toDouble(&okBase);
+    if (!ok) continue;
+    deepest = std::max(deepest, l);
+    zone = std::max(zone, l + 2 * (okBase ? base : 0.0));
+  }
+  const auto& [n, top, bottom] = weak.front();
+  const QString layer = QStringLiteral("layer %1, weak rock from %2 to %3 %4").arg(n).arg(Num(top), Num(bottom), in.U.Length());
+  if (deepest < 0) return QStringLiteral("The shafts' lengths are not known here; see whether they reach %1.").arg(layer);
+  if (deepest <= top + 1e-9 && zone > top + 1e-9)
+    return QStringLiteral("For these results: no analysed shaft ends in %1, but the base resistance is averaged over two base diameters below the base, down to %2 %3, which reaches the layer: check the base resistance of the deepest shafts.")
+        .arg(layer, Num(zone), in.U.Length());
+  if (deepest <= top + 1e-9)
+    return QStringLiteral("For these results: no analysed shaft reaches %1 (the deepest ends at %2 %3, and its base's averaging zone of two base diameters ends above the layer), so the method's values are never used; the results are unaffected.")
+        .arg(layer, Num(deepest), in.U.Length());
+  if (deepest < bottom)
+    return QStringLiteral("For these results: analysed shafts end in %1; its side resistance and its socket curve are part of the results. Check them.").arg(layer);
+  return QStringLiteral("For these results: the analysed shafts pass through %1; its side resistance is part of QS and QU (their bases lie deeper, so the socket curve is not used). Check the layer's share in the resistance tables.")
+      .arg(layer);
+}
+
+// The run's status and the messages by kind, with what each kind means for the results.
+void MessagesSummary(Builder& b, const Inputs& in, const std::vector<TShaftSummary>& summaries,
+                     const std::vector<QString>& targetNotes) {
+  for (const QString& t : targetNotes)
+    b.Paragraph(QStringLiteral("Warning: %1 The values above are those of the shorter shaft.").arg(t.left(1).toUpper() + t.mid(1)),
+                9.0, true);
+  if (!in.MessagesRead) {
+    b.Paragraph(QStringLiteral("Run status %1. The message file of the run could not be read.").arg(StatusText(in.Status)));
+    return;
+  }
+  if (in.Messages.empty()) {
+    b.Paragraph(QStringLiteral("Run status %1.").arg(StatusText(in.Status)));
+    b.Paragraph(QStringLiteral("The engine wrote no warnings or errors."));
+    return;
+  }
+  const std::vector<TMessageKind> kinds = SummariseMessages(in.Messages);
+  int counts[3] = {0, 0, 0};
+  int total = 0;
+  for (const TMessageKind& k : kinds) {
+    counts[static_cast<int>(k.Severity)] += k.Count;
+    total += k.Count;
+  }
+  const auto plural = [](int n, const char* one) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(QString::fromLatin1(one), n == 1 ? QString() : QStringLiteral("s"));
+  };
+  b.Paragraph(QStringLiteral("Run status %1. The status says that the run went to its end; it does not grade the messages: the message file holds %2 (%3, %4, %5) of %6, summarised below.")
+                  .arg(StatusText(in.Status), plural(total, "message"), plural(counts[0], "error"), plural(counts[1], "warning"),
+                       plural(counts[2], "note"), plural(static_cast<int>(kinds.size()), "kind")));
+  std::vector<Row> rows;
+  for (const TMessageKind& k : kinds) {
+    QString meaning = Q(k.Meaning);
+    if (const QString effect = MessageEffect(in, k, summaries); !effect.isEmpty()) meaning += QStringLiteral(" ") + effect;
+    rows.push_back({{Q(k.Name) + QStringLiteral("\n\"") + Q(k.Example) + QStringLiteral("\""), Q(SeverityName(k.Severity)),
+                     QString::number(k.Count), meaning}});
+  }
+  b.Table({{QStringLiteral("Kind of message"), 2.2, Align::Left},
+           {QStringLiteral("Severity"), 0.75, Align::Left},
+           {QStringLiteral("Count"), 0.55, Align::Right},
+           {QStringLiteral("What it means for the results"), 4.0, Align::Left}},
+          rows, 8.0,
+          {in.Parts.Appendix ? QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each. Every message is in Appendix B.")
+                             : QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each.")});
+  if (!in.Parts.Appendix) {
+    constexpr std::size_t kShown = 8;
+    for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
+      const TMessageBlock& m = in.Messages[i];
+      std::vector<QString> lines;
+      for (const auto& l : m.Lines) lines.push_back(Q(l));
+      if (m.Count > 1) lines.push_back(QStringLiteral("     (written %1 times)").arg(m.Count));
+      b.Monospace(lines, 7.5);
+      b.Space(4);
+    }
+    if (in.Messages.size() > kShown) b.Paragraph(QStringLiteral("%1 further messages.").arg(in.Messages.size() - kShown));
+  }
+}
+
 void SummarySection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -1001,28 +1101,112 @@ void SummarySection(Builder& b, const Inputs& in) {
   }
 
   b.Heading(QStringLiteral("Status and messages"));
-  b.Paragraph(QStringLiteral("Run status %1.").arg(StatusText(in.Status)));
-  for (const QString& t : targetNotes)
-    b.Paragraph(QStringLiteral("Warning: %1 The values above are those of the shorter shaft.").arg(t.left(1).toUpper() + t.mid(1)),
-                9.0, true);
-  if (!in.MessagesRead) {
-    b.Paragraph(QStringLiteral("The message file of the run could not be read."));
-  } else if (in.Messages.empty()) {
-    b.Paragraph(QStringLiteral("The engine wrote no warnings or errors."));
-  } else {
-    constexpr std::size_t kShown = 8;
-    for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
-      const TMessageBlock& m = in.Messages[i];
-      std::vector<QString> lines;
-      for (const auto& l : m.Lines) lines.push_back(Q(l));
-      if (m.Count > 1) lines.push_back(QStringLiteral("     (written %1 times)").arg(m.Count));
-      b.Monospace(lines, 7.5);
-      b.Space(4);
+  MessagesSummary(b, in, summaries, targetNotes);
+}
+
+// ---- Design basis ----------------------------------------------------------------------------
+
+constexpr const char* kOr99 = "O'Neill and Reese (1999), FHWA-IF-99-025";
+constexpr const char* kGec10 = "Brown et al. (2018), GEC 10, FHWA-NHI-18-024, with AASHTO LRFD";
+
+// Side and base methods of a layer in the words an engineer cites, and their sources.
+struct TLayerBasis {
+  QString Side, Base;
+};
+
+TLayerBasis LayerBasis(const Inputs& in, int row) {
+  const auto& D = in.Project->tables.D;
+  const int code = D.GetIntValue(project::kColSoilType, row);
+  const bool gec10 = Data(in).MethodSet == settings::MethodSet::kGec10_2018;
+  const QString or99 = QString::fromLatin1(kOr99), gec = QString::fromLatin1(kGec10);
+  switch (code) {
+    case project::kSoilSand: {
+      if (gec10) return {QStringLiteral("sand: beta method from (N1)60 and the preconsolidation stress, ") + gec,
+                         QStringLiteral("sand: from the blow count, ") + gec};
+      int method = 2;
+      if (const project::TGridTable* t = D.GetDataValue(project::kColLayerData, row); t && t->ColCount() > project::kSandMethod)
+        method = t->GetIntValue(project::kSandMethod, project::kParamRowTop);
+      const QString side = method == 1   ? QStringLiteral("sand: Ko method (beta from Ko and the interface friction angle), ") + or99
+                           : method == 3 ? QStringLiteral("sand: Chen and Kulhawy (2002), Deep Foundations 2002, ASCE GSP 116")
+                                         : QStringLiteral("sand: beta method, ") + or99;
+      return {side, QStringLiteral("sand: from the blow count N, ") + or99};
     }
-    if (in.Messages.size() > kShown)
-      b.Paragraph(QStringLiteral("%1 further messages; the whole message file is in Appendix B.")
-                      .arg(in.Messages.size() - kShown));
+    case project::kSoilClay:
+      if (gec10) return {QStringLiteral("clay: alpha method, ") + gec, QStringLiteral("clay: Nc su, ") + gec};
+      return {QStringLiteral("clay: alpha method, ") + or99, QStringLiteral("clay: Nc su (Nc up to 9), ") + or99};
+    case project::kSoilShale:
+      return {QStringLiteral("clay-shale: alpha method after Aurora and Reese (1977)"),
+              QStringLiteral("clay-shale: Nc su after Aurora and Reese (1977)")};
+    case project::kSoilStrongRock:
+    case project::kSoilNewStrongRock: {
+      const QString mode = code == project::kSoilStrongRock ? QStringLiteral(" (side resistance or end bearing)")
+                                                            : QStringLiteral(" (side resistance and end bearing)");
+      if (gec10) return {QStringLiteral("strong rock: C √(qu/pa), ") + gec + mode,
+                         QStringLiteral("strong rock: Canadian Foundation Engineering Manual (1992)")};
+      return {QStringLiteral("strong rock: Horvath and Kenney (1979), as in ") + or99 + mode,
+              QStringLiteral("base in rock: Canadian Foundation Engineering Manual (1992), 3rd edition")};
+    }
+    case project::kSoilGravel:
+      return {QStringLiteral("decomposed rock or gravel: Mayne and Harris, in O'Neill et al. (1996), FHWA-RD-95-172"),
+              QStringLiteral("decomposed rock or gravel: O'Neill et al. (1996), FHWA-RD-95-172")};
+    case project::kSoilWeakRock:
+      return {QStringLiteral("weak rock (cohesive intermediate geomaterial): O'Neill et al. (1996), FHWA-RD-95-172, as in ") + or99,
+              QStringLiteral("weak rock: O'Neill et al. (1996), FHWA-RD-95-172")};
+    case project::kSoilGravellySand:
+    case project::kSoilRollinsGravel:
+      return {QStringLiteral("gravelly sand or gravel: beta method of Rollins et al. (2005), J. Geotech. Geoenviron. Eng. 131(8)"),
+              QStringLiteral("from the blow count, ") + or99};
+    default:
+      return {QStringLiteral("type %1").arg(code), QString()};
   }
+}
+
+// The standards and methods the results rest on, the factors and where they come from, the
+// exclusion zones and why, the units, the program and the manual every formula refers to.
+void DesignBasisSection(Builder& b, const Inputs& in) {
+  const auto& d = Data(in);
+  const Units& u = in.U;
+  const bool gec10 = d.MethodSet == settings::MethodSet::kGec10_2018;
+  b.FreshPage();
+  b.Title(QStringLiteral("Design basis"));
+  QString standard = gec10 ? QStringLiteral("Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC 10), with the AASHTO LRFD Bridge Design Specifications; layers of types without a 2018 method keep the 1999 methods below.")
+                           : QStringLiteral("O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and Design Methods. FHWA-IF-99-025, Federal Highway Administration.");
+  QString factors;
+  if (Lrfd(in)) {
+    factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")
+                  .arg(MethodText(in).section(QStringLiteral(": "), 1).chopped(1));
+  } else {
+    factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
+                  .arg(Num(d.FST), Num(d.FSB));
+  }
+  b.KeyValues({
+      {QStringLiteral("Design standard"), standard},
+      {QStringLiteral("Factors"), factors},
+      {QStringLiteral("Exclusion zones"),
+       QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
+           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS))},
+      {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")
+                                     : QStringLiteral("English: lengths in ft, forces in tons (2000 lb), stresses in lb/ft², moduli in lb/in², head movement in in.")},
+      {QStringLiteral("Program"), QStringLiteral("KORVA %1: the engine Korva2017_DLL with the desktop program korva2017 and the batch runner korva2017-run.").arg(QString::fromLatin1(kProgramVersion))},
+      {QStringLiteral("Reference for every formula"),
+       QStringLiteral("KORVA 2017 Technical Manual, version %1: the method, formula, unit and limit of every number printed, with the published sources and the verification problems.").arg(QString::fromLatin1(kProgramVersion))},
+  });
+  b.Heading(QStringLiteral("Methods per layer"));
+  std::vector<Row> rows;
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    const TLayerBasis basis = LayerBasis(in, r);
+    rows.push_back({{QString::number(r + 1), QStringLiteral("%1 to %2").arg(Num(top), Num(bottom)), basis.Side, basis.Base}});
+    top = bottom;
+  }
+  b.Table({{QStringLiteral("Layer"), 0.5, Align::Right},
+           {QStringLiteral("Depth (%1)").arg(u.Length()), 0.9, Align::Left},
+           {QStringLiteral("Side resistance"), 3.2, Align::Left},
+           {QStringLiteral("Base resistance"), 2.6, Align::Left}},
+          rows, 8.0,
+          {QStringLiteral("The base resistance is that of the layer at the base, averaged over two base diameters below it; the load-settlement curves follow the normalized load-transfer curves of Reese and O'Neill (1988), and a rock socket's curve Pells and Turner (1979) as in the FHWA procedures.")});
 }
 
 // A layer's limit as entered; 0 (or less) sets none.
@@ -1423,6 +1607,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     Builder b(writer, content);
     if (request.Parts.DocumentControl) TitleBlock(b, in);
     if (request.Parts.Summary) SummarySection(b, in);
+    if (request.Parts.DesignBasis) DesignBasisSection(b, in);
     if (request.Parts.Input) InputSection(b, in);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
     GraphsSection(b, in, ChosenGraphs(in, request.Parts));

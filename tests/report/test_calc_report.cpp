@@ -125,6 +125,27 @@ TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
   EXPECT_EQ(m[0].Lines[1], "     PLEASE PROVIDE THE SOIL DEPTH");
   EXPECT_EQ(m[1].Count, 1);
   EXPECT_TRUE(ParseMessages(" 15 52 1 52\n 15 52 1 52\n").empty());
+
+  // A heading's rule of dashes belongs to its message, and a heading starts a message even
+  // without an empty line before it.
+  const std::string weak =
+      " NOTE: Please add at least 2-diameter depth to the\n       Target length 90.0 ft not reached: x\n"
+      "                     ERROR MESSAGE\n   ---------------\n           Ec/Em =      8.81\n"
+      "     Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0\n\n\n"
+      "                     ERROR MESSAGE\n   ---------------\n           Diameter (FT) =      0.30\n"
+      "     SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft\n\n NOTE: SOMETHING ELSE ENTIRELY\n";
+  const std::vector<TMessageBlock> blocks = ParseMessages(weak);
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[1].Lines.size(), 4u);
+  const std::vector<TMessageKind> kinds = SummariseMessages(blocks);
+  ASSERT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[0].Topic, TMessageTopic::TargetNotReached);
+  EXPECT_EQ(kinds[1].Topic, TMessageTopic::WeakRockRange);
+  EXPECT_EQ(kinds[1].Count, 2);
+  EXPECT_EQ(kinds[1].Severity, TSeverity::Error);  // as the file heads it
+  EXPECT_EQ(kinds[1].Example, "Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0");
+  EXPECT_EQ(kinds[2].Topic, TMessageTopic::Other);
+  EXPECT_EQ(kinds[2].Example, "NOTE: SOMETHING ELSE ENTIRELY");
 }
 
 TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
@@ -486,6 +507,44 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
     EXPECT_NE(all.find(lrfd ? "at the service load of " + std::string(c.resistance_ok ? "800" : "1500") + " kN"
                             : "at the service load of " + std::string(c.resistance_ok ? "150" : "300") + " tons"),
               std::string::npos);
+  }
+  fs::remove_all(dir);
+}
+
+// The every-soil-type example: the messages by kind with their count and what they mean for
+// these shafts (through the weak rock: affected; a shaft and its base's averaging zone above
+// it: unaffected), never "status 0" beside "no warnings"; the design basis names the methods.
+TEST(RunnerPdfSummary, MessagesByKindAndTheDesignBasis) {
+  const fs::path dir = temp_dir();
+  const std::string text = slurp(kSource / "examples" / "every-soil-type.kv8d");
+  std::ofstream(dir / "all.kv8d", std::ios::binary) << text;
+  std::string shallow = text;
+  shallow.replace(shallow.find("9 12 90 2 2.5"), 13, "9 12 40 2 2.5");
+  std::ofstream(dir / "shallow.kv8d", std::ios::binary) << shallow;
+  for (const char* name : {"all", "shallow"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / (std::string(name) + ".kv8d"))).code, 0);
+    const Pdf pdf = ReadPdf(dir / (std::string(name) + ".pdf"));
+    std::string summary;
+    for (const std::string& l : Lines(SummaryText(pdf))) summary += l + " ";
+    const std::regex counts(R"(the message file holds (\d+) messages \((\d+) errors?, (\d+) warnings?, (\d+) notes?\) of (\d+) kinds?)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(summary, m, counts)) << summary;
+    EXPECT_EQ(std::stoi(m[1]), std::stoi(m[2]) + std::stoi(m[3]) + std::stoi(m[4]));
+    EXPECT_EQ(summary.find("wrote no warnings"), std::string::npos);
+    EXPECT_NE(summary.find("Weak-rock method outside its range"), std::string::npos) << summary;
+    if (std::string(name) == "all") {
+      EXPECT_NE(summary.find("Design length not reached"), std::string::npos) << summary;
+      EXPECT_NE(summary.find("the analysed shafts pass through layer 6, weak rock from 50 to 60 ft"), std::string::npos) << summary;
+    } else {
+      EXPECT_NE(summary.find("no analysed shaft reaches layer 6, weak rock from 50 to 60 ft"), std::string::npos) << summary;
+      EXPECT_NE(summary.find("the results are unaffected"), std::string::npos) << summary;
+    }
+    const std::string all = AllText(pdf);
+    for (const char* t : {"Design basis", "Design standard O'Neill, M. W. and Reese, L. C. (1999)", "FHWA-IF-99-025",
+                          "base in rock: Canadian Foundation", "Rollins et al.", "factor of safety 2 on the ultimate side resistance",
+                          "KORVA 2017 Technical Manual, version 2017.8.1", "Exclusion zones No side resistance over the top 2 ft"})
+      EXPECT_NE(all.find(t), std::string::npos) << t;
   }
   fs::remove_all(dir);
 }
