@@ -299,6 +299,13 @@ class Builder {
     return f;
   }
   std::vector<Page>& Pages() { return pages_; }
+  std::vector<TOutlineEntry>& Outline() { return outline_; }
+
+  // An outline entry (bookmark) at the current position; Top holds the position in device
+  // units until the document is written.
+  void Mark(int level, const QString& title) {
+    outline_.push_back({level, title.simplified().toStdString(), static_cast<int>(pages_.size()) - 1, y_});
+  }
 
   void NewPage() {
     pages_.emplace_back();
@@ -323,10 +330,12 @@ class Builder {
     return fm.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text).height();
   }
 
-  void Title(const QString& text) {
+  void Title(const QString& text, bool mark = true) {
     const QFont f = Sans(15, true);
     const double h = TextHeight(text, f, area_.width());
     Need(h + Pt(40));
+    if (mark) Mark(0, text);
+    heading_ = text;
     const QRectF r(area_.left(), y_, area_.width(), h);
     Add([r, f, text](QPainter& p) {
       p.setFont(f);
@@ -336,11 +345,13 @@ class Builder {
     y_ += h + Pt(8);
   }
 
-  void Heading(const QString& text, double size = 11.5) {
+  void Heading(const QString& text, double size = 11.5, bool mark = true) {
     const QFont f = Sans(size, true);
     const double h = TextHeight(text, f, area_.width());
     Need(h + Pt(60));  // keep a heading with what follows it
     y_ += Pt(6);
+    if (mark) Mark(1, text);
+    heading_ = text;
     const QRectF r(area_.left(), y_, area_.width(), h);
     const double line = Pt(0.6);
     Add([r, f, text, line](QPainter& p) {
@@ -442,7 +453,18 @@ class Builder {
     for (const Row& r : rows) {
       const double h = rowHeight(r.Cells, r.Group ? fb : f, r.Group);
       if (y_ + h > area_.bottom()) {
+        // On the next page the table goes on under its heading and "(continued)".
         NewPage();
+        const QString again = (heading_.isEmpty() ? QString() : heading_ + QStringLiteral(" ")) + QStringLiteral("(continued)");
+        const QFont fc = Sans(size + 0.5, true);
+        const double ch = TextHeight(again, fc, area_.width());
+        const QRectF cr(area_.left(), y_, area_.width(), ch);
+        Add([cr, fc, again](QPainter& p) {
+          p.setFont(fc);
+          p.setPen(Qt::black);
+          p.drawText(cr, Qt::AlignLeft | Qt::TextWordWrap, again);
+        });
+        y_ += ch + Pt(3);
         drawRow(head, fb, false, true, y_, hh);
         y_ += hh;
       }
@@ -542,6 +564,8 @@ class Builder {
   QRect area_;
   QFont sans_, mono_;
   std::vector<Page> pages_;
+  std::vector<TOutlineEntry> outline_;
+  QString heading_;  // the last title or heading, for a table's "(continued)"
   double y_ = 0;
 };
 
@@ -887,7 +911,8 @@ QString Field(const std::string& text) { return Q(text).trimmed(); }
 // the sign-off with room for signatures and a seal. Fields not set stay blank to be filled in.
 void TitleBlock(Builder& b, const Inputs& in) {
   const settings::DocumentFields& doc = Data(in).Document;
-  b.Title(QStringLiteral("Calculation package: axial capacity and load-settlement of drilled shafts"));
+  b.Mark(0, QStringLiteral("Document control"));
+  b.Title(QStringLiteral("Calculation package: axial capacity and load-settlement of drilled shafts"), false);
   const auto L = [](const char* t) { return std::pair<QString, bool>(QString::fromUtf8(t), true); };
   const auto V = [](const QString& t) { return std::pair<QString, bool>(t, false); };
   b.FramedGrid({1.0, 1.9, 1.0, 1.9},
@@ -1425,6 +1450,7 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
         graphHeight = b.Area().height() - b.Pt(40);
     }
     b.Need(graphHeight + b.Pt(16));
+    b.Mark(1, Q(g->UserCaption.empty() ? g->Caption : g->UserCaption));
     // A graph with a caption of its own (the design charts) shows it in the picture.
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
     b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) {
@@ -1435,6 +1461,65 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
     });
     b.Space(10);
   }
+}
+
+// A number in plain decimals with about `digits` significant digits (never an exponent).
+QString Plain(double v, int digits = 4) {
+  if (!std::isfinite(v)) return QStringLiteral("-");
+  if (v == 0) return QStringLiteral("0");
+  const int mag = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+  return Fixed(v, std::clamp(digits - 1 - mag, 0, 6));
+}
+
+// The values behind the design charts (load per diameter and length) and the socket curves
+// (head load and movement) as tables, for a reviewer who checks numbers rather than lines.
+void ValueTablesSection(Builder& b, const Inputs& in) {
+  const Units& u = in.U;
+  std::vector<const TGraphPlot*> charts;
+  if (in.Graphs && in.Plot.ok && Data(in).IChart > 0)
+    for (int n = 0; n < 10; ++n) {
+      const TGraphPlot& g = (*in.Graphs)[static_cast<GraphIndex>(results::kPltChart1 + n)];
+      if (g.LineCount() > 0 && g.Count() > 0) charts.push_back(&g);
+    }
+  bool sockets = false;
+  for (const TReportPass& p : in.Report.Passes)
+    for (const TReportCurve& c : p.Curves) sockets = sockets || (c.Name == "SOCKET" && !c.Rows.empty());
+  if (charts.empty() && !sockets) return;
+  b.FreshPage();
+  b.Title(QStringLiteral("Value tables"));
+  constexpr int kPerTable = 7;  // diameters side by side
+  for (const TGraphPlot* g : charts) {
+    b.Heading(Q(g->UserCaption.empty() ? g->Caption : g->UserCaption), 10);
+    b.Paragraph(QStringLiteral("The load (%1) that gives the chart's head movement, per shaft length (rows) and stem diameter (columns).").arg(u.Force()));
+    for (int from = 0; from < g->LineCount(); from += kPerTable) {
+      const int to = std::min(g->LineCount(), from + kPerTable);
+      std::vector<Column> cols = {{QStringLiteral("Length (%1)").arg(u.Length()), 1, Align::Right}};
+      for (int i = from; i < to; ++i) cols.push_back({Q(g->LineName(i)), 1, Align::Right});
+      std::vector<Row> rows;
+      for (int k = 0; k < g->Count(); ++k) {
+        Row r;
+        r.Cells << Num(g->Lines(from).Data[static_cast<std::size_t>(k)].y);
+        for (int i = from; i < to; ++i) {
+          const auto& data = g->Lines(i).Data;
+          r.Cells << (static_cast<std::size_t>(k) < data.size() ? Plain(data[static_cast<std::size_t>(k)].x, 4) : QStringLiteral("-"));
+        }
+        rows.push_back(r);
+      }
+      b.Table(cols, rows, 8.0);
+    }
+  }
+  for (const TReportPass& p : in.Report.Passes)
+    for (const TReportCurve& c : p.Curves) {
+      if (c.Name != "SOCKET" || c.Rows.empty()) continue;
+      QString head = QStringLiteral("Socket curve, case %1").arg(p.Case);
+      if (const auto* v = p.Find("DIAMETER OF STEM")) head += QStringLiteral(": stem %1 %2").arg(Q(v->Value.Text), u.Length());
+      b.Heading(head, 10);
+      std::vector<Row> rows;
+      for (const auto& r : c.Rows) rows.push_back({{Plain(r[0], 5), Plain(r[1], 4)}});
+      b.Table({{QStringLiteral("Head load (%1)").arg(u.Force()), 1, Align::Right},
+               {QStringLiteral("Head movement (%1)").arg(u.Movement()), 1, Align::Right}},
+              rows, 8.0);
+    }
 }
 
 void ElevationSection(Builder& b, project::Project& project) {
@@ -1497,6 +1582,60 @@ void AppendixSection(Builder& b, const Inputs& in) {
   }
 }
 
+// ---- Table of contents ---------------------------------------------------------------------
+
+// Pages of the contents: one line per outline entry (sections, and indented below them the
+// shafts, the graphs and the headings), with its page number, linked by the bookmarks too.
+std::vector<Page> ContentsPages(QPdfWriter& writer, const QRect& content, const std::vector<TOutlineEntry>& outline,
+                                int at, int shift) {
+  Builder c(writer, content);
+  c.Title(QStringLiteral("Contents"), false);
+  const QFont f0 = c.Sans(9.5, true), f1 = c.Sans(8.5);
+  for (const TOutlineEntry& e : outline) {
+    const QFont f = e.Level == 0 ? f0 : f1;
+    const QFontMetricsF fm(f, &writer);
+    const double h = fm.lineSpacing() * (e.Level == 0 ? 1.35 : 1.1);
+    const QString page = QString::number(e.Page + 1 + (e.Page >= at ? shift : 0));
+    const double indent = e.Level == 0 ? 0 : c.Pt(16);
+    const QString title = fm.elidedText(Q(e.Title), Qt::ElideRight, content.width() - indent - c.Pt(60));
+    c.Picture(h, [=](QPainter& p, const QRect& r) {
+      p.setFont(f);
+      p.setPen(Qt::black);
+      const double base = r.bottom() - fm.descent();
+      const double left = r.left() + indent;
+      p.drawText(QPointF(left, base), title);
+      const double right = r.right() - fm.horizontalAdvance(page);
+      p.drawText(QPointF(right, base), page);
+      // A dotted leader between the title and the number.
+      const double from = left + fm.horizontalAdvance(title) + fm.horizontalAdvance(QStringLiteral(" "));
+      const double to = right - fm.horizontalAdvance(QStringLiteral(" "));
+      if (to > from) {
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, Qt::DotLine));
+        p.drawLine(QPointF(from, base), QPointF(to, base));
+      }
+    });
+  }
+  std::vector<Page> pages = std::move(c.Pages());
+  while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
+  return pages;
+}
+
+// Puts the contents before page `at`; the outline's pages from there on move by its length,
+// and the contents get a bookmark of their own.
+void InsertContents(QPdfWriter& writer, const QRect& content, std::vector<Page>& pages, std::vector<TOutlineEntry>& outline,
+                    std::size_t at) {
+  // Made twice: the first time to learn its length, which the page numbers depend on.
+  const int first = static_cast<int>(at);
+  const int length = static_cast<int>(ContentsPages(writer, content, outline, first, 0).size());
+  std::vector<Page> contents = ContentsPages(writer, content, outline, first, length);
+  for (TOutlineEntry& e : outline)
+    if (e.Page >= static_cast<int>(at)) e.Page += static_cast<int>(contents.size());
+  const auto pos = std::find_if(outline.begin(), outline.end(), [at](const TOutlineEntry& e) { return e.Page >= static_cast<int>(at); });
+  outline.insert(pos, TOutlineEntry{0, "Contents", static_cast<int>(at), static_cast<double>(content.top())});
+  pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(contents.begin()),
+               std::make_move_iterator(contents.end()));
+}
+
 // ---- PDF information -----------------------------------------------------------------------
 
 QByteArray PdfTextString(const QString& s) {
@@ -1551,6 +1690,120 @@ QByteArray StampPdfInformation(const QByteArray& pdf, const std::string& author)
   return out + tail;
 }
 
+QByteArray AddPdfOutline(const QByteArray& pdf, const std::vector<TOutlineEntry>& entries) {
+  if (entries.empty()) return pdf;
+  // The last trailer: the size, the catalog and the information dictionary.
+  const qsizetype trailer = pdf.lastIndexOf("\ntrailer");
+  const qsizetype startxref = pdf.lastIndexOf("startxref");
+  if (trailer < 0 || startxref < trailer) return pdf;
+  const QByteArray tail = pdf.mid(trailer, startxref - trailer);
+  const auto number = [](const QByteArray& text, const QByteArray& key) -> qint64 {
+    const qsizetype at = text.indexOf(key);
+    if (at < 0) return -1;
+    qsizetype i = at + key.size();
+    while (i < text.size() && text[i] == ' ') ++i;
+    qsizetype j = i;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    bool ok = false;
+    const qint64 v = text.mid(i, j - i).toLongLong(&ok);
+    return ok ? v : -1;
+  };
+  const qint64 size = number(tail, "/Size"), root = number(tail, "/Root"), info = number(tail, "/Info");
+  const qint64 prev = number(pdf.mid(startxref), "startxref\n");
+  if (size <= 0 || root <= 0 || prev <= 0) return pdf;
+  // The catalog and the pages in their order.
+  const QByteArray rootHead = "\n" + QByteArray::number(root) + " 0 obj";
+  const qsizetype catalogAt = pdf.indexOf(rootHead);
+  const qsizetype catalogEnd = catalogAt < 0 ? -1 : pdf.indexOf("endobj", catalogAt);
+  if (catalogEnd < 0) return pdf;
+  QByteArray catalog = pdf.mid(catalogAt + rootHead.size(), catalogEnd - catalogAt - rootHead.size()).trimmed();
+  if (!catalog.startsWith("<<") || !catalog.endsWith(">>") || catalog.contains("/Outlines")) return pdf;
+  const qint64 pagesObj = number(catalog, "/Pages");
+  const QByteArray pagesHead = "\n" + QByteArray::number(pagesObj) + " 0 obj";
+  const qsizetype pagesAt = pdf.indexOf(pagesHead);
+  const qsizetype kidsAt = pagesAt < 0 ? -1 : pdf.indexOf("/Kids", pagesAt);
+  const qsizetype open = kidsAt < 0 ? -1 : pdf.indexOf('[', kidsAt);
+  const qsizetype close = open < 0 ? -1 : pdf.indexOf(']', open);
+  if (close < 0) return pdf;
+  std::vector<qint64> pages;
+  for (const QByteArray& w : pdf.mid(open + 1, close - open - 1).simplified().split(' '))
+    if (w != "0" && w != "R" && !w.isEmpty()) pages.push_back(w.toLongLong());
+
+  // Objects: the outline's root, then one per entry.
+  const qint64 first = size;
+  const std::size_t n = entries.size();
+  std::vector<int> parent(n, -1);
+  std::vector<std::vector<int>> kids(n + 1);  // kids[n]: the root's
+  std::vector<int> stack;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int level = std::max(0, entries[i].Level);
+    while (!stack.empty() && std::max(0, entries[static_cast<std::size_t>(stack.back())].Level) >= level) stack.pop_back();
+    parent[i] = stack.empty() ? -1 : stack.back();
+    kids[parent[i] < 0 ? n : static_cast<std::size_t>(parent[i])].push_back(static_cast<int>(i));
+    stack.push_back(static_cast<int>(i));
+  }
+  const auto obj = [first](int i) { return QByteArray::number(first + 1 + i) + " 0 R"; };
+  const QByteArray rootRef = QByteArray::number(first) + " 0 R";
+  // An entry with few kids shows them open; a long list (the shafts of a large run) stays closed.
+  std::vector<int> visible(n + 1, 0);
+  for (std::size_t i = n; i-- > 0;) {
+    int v = 0;
+    for (int k : kids[i]) v += 1 + visible[static_cast<std::size_t>(k)];
+    visible[i] = kids[i].size() <= 12 ? v : 0;
+  }
+  int rootCount = 0;
+  for (int k : kids[n]) rootCount += 1 + visible[static_cast<std::size_t>(k)];
+
+  QByteArray out = pdf;
+  if (!out.endsWith('\n')) out += '\n';
+  std::vector<std::pair<qint64, qint64>> offsets;  // object, offset
+  const auto add = [&](qint64 number, const QByteArray& body) {
+    offsets.emplace_back(number, out.size());
+    out += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  {
+    QByteArray body = "<<\n/Type /Outlines\n";
+    if (!kids[n].empty()) body += "/First " + obj(kids[n].front()) + "\n/Last " + obj(kids[n].back()) + "\n";
+    body += "/Count " + QByteArray::number(rootCount) + "\n>>";
+    add(first, body);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const TOutlineEntry& e = entries[i];
+    const std::vector<int>& siblings = kids[parent[i] < 0 ? n : static_cast<std::size_t>(parent[i])];
+    const auto at = std::find(siblings.begin(), siblings.end(), static_cast<int>(i));
+    QByteArray body = "<<\n/Title " + PdfTextString(Q(e.Title)) + "\n/Parent " + (parent[i] < 0 ? rootRef : obj(parent[i])) + "\n";
+    if (at != siblings.begin()) body += "/Prev " + obj(*(at - 1)) + "\n";
+    if (at + 1 != siblings.end()) body += "/Next " + obj(*(at + 1)) + "\n";
+    if (!kids[i].empty()) {
+      int all = 0;
+      for (int k : kids[i]) all += 1;
+      body += "/First " + obj(kids[i].front()) + "\n/Last " + obj(kids[i].back()) + "\n/Count " +
+              QByteArray::number(visible[i] > 0 ? visible[i] : -all) + "\n";
+    }
+    const std::size_t page = static_cast<std::size_t>(std::clamp(e.Page, 0, static_cast<int>(pages.size()) - 1));
+    if (!pages.empty()) {
+      char top[32];
+      std::snprintf(top, sizeof top, "%.2f", std::isfinite(e.Top) ? e.Top : 0.0);
+      body += "/Dest [" + QByteArray::number(pages[page]) + " 0 R /XYZ 0 " + QByteArray(top) + " 0]\n";
+    }
+    add(first + 1 + static_cast<qint64>(i), body + ">>");
+  }
+  catalog.chop(2);
+  add(root, catalog.trimmed() + "\n/Outlines " + rootRef + "\n/PageMode /UseOutlines\n>>");
+
+  // The update's cross-reference section: the catalog, then the new objects in a row.
+  const qsizetype xref = out.size();
+  const auto entry = [](qint64 offset) { return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n"; };
+  out += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(root) + " 1\n" + entry(offsets.back().second);
+  out += QByteArray::number(first) + " " + QByteArray::number(static_cast<qint64>(n + 1)) + "\n";
+  for (std::size_t i = 0; i + 1 < offsets.size(); ++i) out += entry(offsets[i].second);
+  out += "trailer\n<<\n/Size " + QByteArray::number(first + static_cast<qint64>(n) + 1) + "\n";
+  if (info > 0) out += "/Info " + QByteArray::number(info) + " 0 R\n";
+  out += "/Root " + QByteArray::number(root) + " 0 R\n/Prev " + QByteArray::number(prev) + "\n>>\nstartxref\n" +
+         QByteArray::number(static_cast<qint64>(xref)) + "\n%%EOF\n";
+  return out;
+}
+
 TReportResult RenderCalculationReport(const project::Project& projectIn, const std::string& projectFile,
                                       const TReportRequest& request, QByteArray& pdf) {
   TReportResult result;
@@ -1588,6 +1841,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
 
   const TPaper paper = request.Paper == TPaper::Automatic ? (in.U.SI ? TPaper::A4 : TPaper::Letter) : request.Paper;
 
+  std::vector<TOutlineEntry> outlinePoints;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   {
@@ -1607,15 +1861,21 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     Builder b(writer, content);
     if (request.Parts.DocumentControl) TitleBlock(b, in);
     if (request.Parts.Summary) SummarySection(b, in);
+    // The table of contents follows the summary; it is made last and put in its place.
+    const std::size_t contentsAt = b.Pages().size();
     if (request.Parts.DesignBasis) DesignBasisSection(b, in);
     if (request.Parts.Input) InputSection(b, in);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
     GraphsSection(b, in, ChosenGraphs(in, request.Parts));
+    if (request.Parts.ValueTables) ValueTablesSection(b, in);
     if (request.Parts.Elevation) ElevationSection(b, project);
     if (request.Parts.Appendix && (in.ReportRead || in.MessagesRead)) AppendixSection(b, in);
 
     std::vector<Page>& pages = b.Pages();
     while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
+    std::vector<TOutlineEntry>& outline = b.Outline();
+    if (request.Parts.Contents && contentsAt > 0 && contentsAt < pages.size() && !outline.empty())
+      InsertContents(writer, content, pages, outline, contentsAt);
     const int count = static_cast<int>(pages.size());
     // The header: the program, and the project with the document control's short form
     // ("No. P-2207 · Rev. B · Pier 2, shaft 3").
@@ -1657,12 +1917,19 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     }
     p.end();
     result.Pages = count;
+    // The outline's positions in points from the page's bottom.
+    const double pageHeight = writer.pageLayout().fullRect(QPageLayout::Point).height();
+    for (TOutlineEntry e : outline) {
+      e.Top = std::max(0.0, pageHeight - (e.Top - b.Pt(14)) * 72.0 / res);
+      if (e.Page >= 0 && e.Page < count) outlinePoints.push_back(e);
+    }
   }
   buffer.close();
   // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
   // the user's name as before.
   const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
   pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
+  pdf = AddPdfOutline(pdf, outlinePoints);
   result.Ok = true;
   return result;
 }

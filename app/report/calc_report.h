@@ -144,6 +144,22 @@ std::optional<double> MovementAtLoad(const TReportCurve& curve, double load);
 // "Page 3 of 12".
 std::string PageLabel(int page, int pages);
 
+// An entry of the PDF's outline (bookmarks): its level (0 top), its title, the page (from 0)
+// and the height on the page it leads to, in points from the page's bottom edge.
+struct TOutlineEntry {
+  int Level = 0;
+  std::string Title;
+  int Page = 0;
+  double Top = 0;
+};
+
+// Adds the outline to a PDF of QPdfWriter's form as an incremental update (new objects, a new
+// catalog naming them and a cross-reference section of its own after the existing bytes,
+// which stay as they are). An entry of level n+1 is a child of the entry of level n before
+// it. The bytes are returned unchanged when they are not of the expected form or there is no
+// entry.
+QByteArray AddPdfOutline(const QByteArray& pdf, const std::vector<TOutlineEntry>& entries);
+
 // Sets the Author field of a PDF's information dictionary and, with SOURCE_DATE_EPOCH set,
 // its creation date to that time; the cross-reference table is corrected. The bytes are
 // returned unchanged when they are not a PDF of the expected form.

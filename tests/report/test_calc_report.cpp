@@ -549,6 +549,91 @@ TEST(RunnerPdfSummary, MessagesByKindAndTheDesignBasis) {
   fs::remove_all(dir);
 }
 
+// The outline (bookmarks) as qpdf reads it: "title<TAB>page" per entry, children indented.
+std::vector<std::string> Bookmarks(const fs::path& pdf) {
+  const Shell flat = sh("qpdf --json --json-key=outlines " + q(pdf) +
+                        " | python3 -c 'import json,sys\n"
+                        "def walk(items, depth):\n"
+                        "    for o in items:\n"
+                        "        print(\"  \" * depth + o[\"title\"] + \"\\t\" + str(o[\"destpageposfrom1\"]))\n"
+                        "        walk(o[\"kids\"], depth + 1)\n"
+                        "walk(json.load(sys.stdin)[\"outlines\"], 0)'");
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(flat.out))
+    if (l.find('\t') != std::string::npos) out.push_back(l);
+  return out;
+}
+
+// Navigation: a valid PDF with bookmarks for every section, shaft and graph, leading to the
+// page where each is; the contents after the summary list them with the same pages; a table
+// that runs onto the next page repeats its header under "(continued)"; the design charts'
+// values are tables in plain numbers.
+TEST(RunnerPdfNavigation, ContentsBookmarksContinuedTablesAndValueTables) {
+  const fs::path dir = temp_dir();
+  for (const char* name : {"every-soil-type.kv8d", "design-charts.kv8d"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file(kSource / "examples" / name, dir / name);
+    ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / name)).code, 0);
+    const fs::path file = fs::path(dir / name).replace_extension(".pdf");
+    const Shell check = sh("qpdf --check " + q(file));
+    EXPECT_EQ(check.code, 0) << check.out;
+    const Pdf pdf = ReadPdf(file);
+    const std::vector<std::string> marks = Bookmarks(file);
+    ASSERT_FALSE(marks.empty());
+    std::map<std::string, int> page;
+    for (const std::string& m : marks) {
+      const std::size_t from = m.find_first_not_of(' ');
+      page[m.substr(from, m.find('\t') - from)] = std::stoi(m.substr(m.find('\t') + 1));
+    }
+    // Shafts and graphs are children of their sections.
+    EXPECT_NE(std::find_if(marks.begin(), marks.end(), [](const std::string& m) { return m.rfind("  Case 1:", 0) == 0; }), marks.end());
+    for (const char* section : {"Document control", "Calculation summary", "Contents", "Design basis", "Input", "Resistance tables",
+                                "Graphs", "Elevation", "Appendix A: the report of the run"})
+      EXPECT_TRUE(page.count(section)) << section;
+    // Every shaft and every graph, on the page that shows it.
+    const TReportFile report = ParseReport(slurp(fs::path(file).replace_extension(".kv8o")));
+    for (const TReportPass& p : report.Passes) {
+      const std::string prefix = "Case " + std::to_string(p.Case) + ":";
+      const auto it = std::find_if(page.begin(), page.end(), [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; });
+      ASSERT_NE(it, page.end()) << prefix;
+      ASSERT_LE(it->second, static_cast<int>(pdf.pages.size()));
+      EXPECT_NE(Collapse(pdf.pages[static_cast<std::size_t>(it->second - 1)]).find(it->first), std::string::npos) << it->first;
+    }
+    EXPECT_TRUE(page.count("Combined Plots vs Depth (ultimate)"));
+    for (const auto& [title, p] : page) {
+      ASSERT_GE(p, 1);
+      ASSERT_LE(p, static_cast<int>(pdf.pages.size()));
+    }
+    // The contents page: each section with the page its bookmark leads to.
+    const std::string contents = Collapse(pdf.pages[static_cast<std::size_t>(page["Contents"] - 1)]);
+    for (const char* section : {"Design basis", "Input", "Resistance tables", "Graphs", "Elevation"}) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(contents, m, std::regex(std::string(section) + R"([ ._]*(\d+))"))) << section << "\n" << contents;
+      EXPECT_EQ(std::stoi(m[1]), page[section]) << section;
+      EXPECT_EQ(Lines(Collapse(pdf.pages[static_cast<std::size_t>(page[section] - 1)])).size() > 0, true);
+    }
+    EXPECT_LT(page["Calculation summary"], page["Contents"]);
+    EXPECT_LT(page["Contents"], page["Design basis"]);
+  }
+  // The every-soil-type profile table runs onto a second page, under its heading.
+  const Pdf all = ReadPdf(dir / "every-soil-type.pdf");
+  bool continued = false;
+  for (const std::string& p : all.pages)
+    if (Collapse(p).find("Soil profile (continued)\nParameter At the top At the bottom") != std::string::npos ||
+        std::regex_search(p, std::regex(R"(Soil profile \(continued\)\s*\n\s*Parameter\s+At the top\s+At the bottom)")))
+      continued = true;
+  EXPECT_TRUE(continued);
+  // The design charts' values.
+  const std::string charts = AllText(ReadPdf(dir / "design-charts.pdf"));
+  const std::size_t at = charts.find("Value tables\nDesign Chart (0.25-in movement)");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(charts.find("Length (ft) Dia=3 ft Dia=3.5 ft Dia=4 ft\n60 ", at), std::string::npos) << charts.substr(at, 500);
+  const std::size_t end = charts.find("\nElevation\n", at);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(charts.substr(at, end - at).find("E+"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(RunnerPdfOptions, PaperStatusDeterminismAndAFailedWrite) {
   const fs::path dir = temp_dir();
   fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "a.kv8d");
