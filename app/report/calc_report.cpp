@@ -5,7 +5,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -1522,6 +1526,142 @@ void ValueTablesSection(Builder& b, const Inputs& in) {
     }
 }
 
+// ---- Soil parameter plots ------------------------------------------------------------------
+
+// Depth profiles of the run's first analysed shaft from its JSON results (the depth loop's
+// trace): effective vertical stress and unit side resistance, in the project's units. Empty
+// when the run wrote no JSON results (or they are older than the report).
+struct TDepthTrace {
+  std::vector<results::TFloatPoint> Stress, UnitSide;  // (value, depth)
+};
+
+TDepthTrace ReadDepthTrace(const std::string& reportFile) {
+  TDepthTrace t;
+  const fs::path json = fs::path(reportFile).replace_extension(".json");
+  std::error_code e1, e2;
+  const auto jt = fs::last_write_time(json, e1);
+  const auto rt = fs::last_write_time(reportFile, e2);
+  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return t;
+  QFile f(QString::fromStdString(json.string()));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > 512LL * 1024 * 1024) return t;
+  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+  const QJsonArray passes = doc.object().value(QStringLiteral("passes")).toArray();
+  for (const QJsonValue& p : passes) {
+    const QJsonArray trace = p.toObject().value(QStringLiteral("trace")).toArray();
+    if (trace.isEmpty()) continue;
+    for (const QJsonValue& v : trace) {
+      const QJsonObject o = v.toObject();
+      const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+      const double sv = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
+      const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
+      if (!std::isfinite(z)) continue;
+      if (std::isfinite(sv)) t.Stress.push_back({sv, z});
+      if (std::isfinite(fs)) t.UnitSide.push_back({fs, z});
+    }
+    break;
+  }
+  return t;
+}
+
+// The strength parameters of the layers as the analysis used them (the report's input echo):
+// cu of clay and shale, qu of rock (both stresses) and the blow count N, linear in a layer.
+void AddStrengthLines(const Inputs& in, TGraphPlot& stress, TGraphPlot& blows) {
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    if (r < static_cast<int>(in.Report.Layers.size())) {
+      for (const TLayerValue& v : in.Report.Layers[static_cast<std::size_t>(r)].Values) {
+        const bool cu = v.Label.rfind("UNDRAINED SHEAR STRENGTH", 0) == 0;
+        const bool qu = v.Label.rfind("UNIAXIAL COMPRESSION STRENGTH OF ROCK", 0) == 0;
+        const bool n = v.Label.rfind("BLOWS PER FOOT", 0) == 0;
+        if ((!cu && !qu && !n) || !v.Top.Value) continue;
+        const double a = *v.Top.Value, c = v.Single || !v.Bottom.Value ? a : *v.Bottom.Value;
+        if (a == 0 && c == 0) continue;
+        TGraphPlot& g = n ? blows : stress;
+        g.AddLine(QStringLiteral("%1, layer %2").arg(n ? QStringLiteral("N") : cu ? QStringLiteral("cu") : QStringLiteral("qu")).arg(r + 1).toStdString(),
+                  {{a, top}, {c, bottom}});
+      }
+    }
+    top = bottom;
+  }
+}
+
+void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
+  if (!in.ReportRead || in.Project->tables.D.RowCount() == 0) return;
+  const Units& u = in.U;
+  const TDepthTrace trace = ReadDepthTrace(files.Report);
+  const auto panel = [&](const char* caption, const QString& x, const QString& unit) {
+    auto g = std::make_shared<TGraphPlot>();
+    g->SetUnits(3);
+    g->Caption = caption;
+    g->XCaption = x.toStdString();
+    g->XUnits = unit.toStdString();
+    g->YCaption = "Depth";
+    g->YUnits = u.Length().toStdString();
+    g->XOnTop = true;
+    g->ShowLegend = false;
+    g->Markers = 0;
+    return g;
+  };
+  auto stress = panel("Effective vertical stress", QStringLiteral("Effective vertical stress"), u.Stress());
+  auto strength = panel("Strength: cu and qu", QStringLiteral("cu (clay, shale), qu (rock)"), u.Stress());
+  auto blows = panel("Blow count N", QStringLiteral("SPT blow count N"), QStringLiteral("blows/ft"));
+  auto side = panel("Unit side resistance", QStringLiteral("Unit side resistance"), u.Stress());
+  if (!trace.Stress.empty()) stress->AddLine("effective vertical stress", trace.Stress);
+  if (!trace.UnitSide.empty()) side->AddLine("unit side resistance", trace.UnitSide);
+  AddStrengthLines(in, *strength, *blows);
+  // The depth axis of every panel spans the profile.
+  const double bottom = in.Project->tables.D.GetFloatValue(project::kColDepthBottom, in.Project->tables.D.RowCount() - 1);
+  for (auto* g : {stress.get(), strength.get(), blows.get(), side.get()}) {
+    if (!g->HasSomethingToDraw()) continue;
+    g->AddLine("profile", {{0, 0}, {0, bottom}}).Visible = false;
+    // The soil column beside the values.
+    results::AddLayersGraphPlot(*g, in.Project->tables.D);
+    g->ShowLayers = g->LayerLineCount() > 0;
+  }
+
+  b.FreshPage();
+  b.Title(QStringLiteral("Soil parameters against depth"));
+  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress and the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %1, the blow count N), linear in each layer.").arg(u.Stress()));
+  if (trace.Stress.empty())
+    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
+                9.0, true);
+  const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
+  const int res = b.Writer().resolution();
+  const double height = std::min(b.Remaining() / 2 - b.Pt(12), b.Area().height() * 0.42);
+  const std::vector<std::shared_ptr<TGraphPlot>> all{stress, strength, blows, side};
+  for (std::size_t row = 0; row < 2; ++row) {
+    b.Need(height);
+    b.Mark(1, Q(all[row * 2]->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1]->Caption));
+    b.Picture(height, [g1 = all[row * 2], g2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
+      const int half = r.width() / 2;
+      for (int k = 0; k < 2; ++k) {
+        const auto& g = k == 0 ? g1 : g2;
+        const QRect box(r.left() + k * half, r.top(), half - 10, r.height());
+        if (!g->HasSomethingToDraw() || !results::ResetView(*g)) {
+          p.save();
+          p.setPen(QColor(0x70, 0x70, 0x70));
+          p.drawRect(box);
+          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\nnot available from this run"));
+          p.restore();
+          continue;
+        }
+        results::TDrawArea area;
+        area.Bounds = {box.left(), box.top(), box.right(), box.bottom()};
+        area.PixelsPerInch = QPoint(res, res);
+        area.FontHeight = fontHeight;
+        area.PrintLegend = false;
+        results::LayoutPage(area, *g);
+        p.save();
+        results::DrawPlot(p, *g, area);
+        p.restore();
+      }
+    });
+    b.Space(10);
+  }
+}
+
 void ElevationSection(Builder& b, project::Project& project) {
   const double pd = project.data.PD;
   const results::TSideGeometry geometry = results::BuildSideGeometry(project);
@@ -1865,6 +2005,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     const std::size_t contentsAt = b.Pages().size();
     if (request.Parts.DesignBasis) DesignBasisSection(b, in);
     if (request.Parts.Input) InputSection(b, in);
+    if (request.Parts.SoilPlots) SoilPlotsSection(b, in, files);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
     GraphsSection(b, in, ChosenGraphs(in, request.Parts));
     if (request.Parts.ValueTables) ValueTablesSection(b, in);
