@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "calc_report.h"
 #include "common/process.h"
 #include "report_reader.h"
@@ -476,7 +480,7 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
     SCOPED_TRACE(c.name);
     const fs::path project = dir / (std::string(c.name) + ".kv8d");
     std::ofstream(project, std::ios::binary) << slurp(c.source) << kDocumentSection << c.loads << "[END KORVA SETTINGS]\n";
-    const Shell run = sh(q(kRunner) + " --pdf " + q(project));
+    const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
     ASSERT_EQ(run.code, 0) << run.out;
     const Pdf pdf = ReadPdf(fs::path(project).replace_extension(".pdf"));
     EXPECT_EQ(pdf.errors, "");
@@ -507,6 +511,27 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
     EXPECT_NE(all.find(lrfd ? "at the service load of " + std::string(c.resistance_ok ? "800" : "1500") + " kN"
                             : "at the service load of " + std::string(c.resistance_ok ? "150" : "300") + " tons"),
               std::string::npos);
+
+    // The JSON results carry the same: the document fields, the loads and the checks.
+    const std::string json = slurp(fs::path(project).replace_extension(".json"));
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    const QJsonObject proj = root.value("project").toObject();
+    EXPECT_EQ(proj.value("document").toObject().value("client").toString().toStdString(), "Harbour Authority «Süd»");
+    EXPECT_EQ(proj.value("document").toObject().value("site").toString().toStdString(), "North quay\nsecond line");
+    EXPECT_EQ(proj.value("loads").toObject().value(lrfd ? "factored" : "service").toDouble(), load);
+    const QJsonObject checks = root.value("passes").toArray().at(0).toObject().value("checks").toObject();
+    const QJsonObject res = checks.value("resistance").toObject(), mov = checks.value("movement").toObject();
+    EXPECT_DOUBLE_EQ(res.value("ratio").toDouble(), load / res.value("capacity").toDouble());
+    if (!lrfd) {
+      // The same row; an SI design length (15.0 m) is the JSON's last table row in whole feet
+      // (15.24 m), while the report prints its row at 15.0 m.
+      EXPECT_NEAR(res.value("capacity").toDouble(), capacity, 0.006);
+      std::snprintf(ratio, sizeof ratio, "%.2f", res.value("ratio").toDouble());
+      EXPECT_EQ(m[3].str(), ratio);
+    }
+    EXPECT_EQ(res.value("ok").toBool(), c.resistance_ok);
+    EXPECT_EQ(mov.value("ok").toBool(), c.movement_ok);
+    EXPECT_NEAR(mov.value("movement").toDouble(), movement, shown + 1e-9);
   }
   fs::remove_all(dir);
 }
