@@ -2027,7 +2027,8 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
       const auto oneLine = [](const std::string& t) { return Field(t).simplified(); };
       if (!doc.project_number.empty()) left += QStringLiteral("  ·  No. ") + oneLine(doc.project_number);
       if (!doc.revision.empty()) left += QStringLiteral("  ·  Rev. ") + oneLine(doc.revision);
-      if (!doc.element.empty()) headerRight += QStringLiteral("  ·  ") + oneLine(doc.element);
+      // The element first: a long title is shortened, the element never.
+      if (!doc.element.empty()) headerRight = oneLine(doc.element) + QStringLiteral("  ·  ") + headerRight;
     }
     const QString file = Q(fs::path(projectFile).filename().string());
     const QString run = RunText(in);

@@ -339,7 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "LRFD resistance factor, side", "gravel (Rollins et al)",
                  "Stem diameters 1 to 1.2 m in steps of 0.1524 m", "Dia=1.152 m",
                  "with the three significant digits the plot data holds"}},
-        Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}}),
+        Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}},
+        Example{"calculation-package.kv8d", "letter",
+                {"Project number KV-2026-031", "Prepared by A. Engineer 2026-11-30", "Loads and checks",
+                 "1 2.500 50.0 140.39 160 1.14 NOT OK", "2 3.000 50.0 176.17 160 0.91 OK", "Design basis", "Contents"}}),
     [](const auto& info) {
       std::string n = fs::path(info.param.file).stem().string();
       std::replace(n.begin(), n.end(), '-', '_');
