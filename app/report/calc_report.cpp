@@ -1543,12 +1543,33 @@ TDepthTrace ReadDepthTrace(const std::string& reportFile) {
   const auto rt = fs::last_write_time(reportFile, e2);
   if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return t;
   QFile f(QString::fromStdString(json.string()));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > 512LL * 1024 * 1024) return t;
-  const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-  const QJsonArray passes = doc.object().value(QStringLiteral("passes")).toArray();
-  for (const QJsonValue& p : passes) {
-    const QJsonArray trace = p.toObject().value(QStringLiteral("trace")).toArray();
-    if (trace.isEmpty()) continue;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return t;
+  // Only the first pass's trace is parsed (the results of a large run are tens of MB): the
+  // array after the first "trace" key of the passes, cut out at its closing bracket.
+  const QByteArray bytes = f.readAll();
+  const qsizetype passes = bytes.indexOf("\"passes\"");
+  const qsizetype key = passes < 0 ? -1 : bytes.indexOf("\"trace\"", passes);
+  const qsizetype open = key < 0 ? -1 : bytes.indexOf('[', key);
+  if (open < 0) return t;
+  qsizetype close = -1;
+  int depth = 0;
+  bool text = false;
+  for (qsizetype i = open; i < bytes.size() && close < 0; ++i) {
+    const char ch = bytes[i];
+    if (text) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') text = false;
+    } else if (ch == '"') {
+      text = true;
+    } else if (ch == '[') {
+      ++depth;
+    } else if (ch == ']' && --depth == 0) {
+      close = i;
+    }
+  }
+  if (close < 0) return t;
+  const QJsonArray trace = QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
+  {
     for (const QJsonValue& v : trace) {
       const QJsonObject o = v.toObject();
       const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
@@ -1558,7 +1579,6 @@ TDepthTrace ReadDepthTrace(const std::string& reportFile) {
       if (std::isfinite(sv)) t.Stress.push_back({sv, z});
       if (std::isfinite(fs)) t.UnitSide.push_back({fs, z});
     }
-    break;
   }
   return t;
 }

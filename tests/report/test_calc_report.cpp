@@ -662,22 +662,24 @@ TEST(RunnerPdfNavigation, ContentsBookmarksContinuedTablesAndValueTables) {
   fs::remove_all(dir);
 }
 
-// The soil parameter plots: with the run's JSON results, the stress and unit side resistance
-// panels are drawn (no "not available"); without them, the page says where they come from.
+// The soil parameter plots: with the run's JSON results the stress and unit side resistance
+// panels are drawn; without them the page says where they come from (the strength panels are
+// there either way).
 TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
   const fs::path dir = temp_dir();
   fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "a.kv8d");
   fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "b.kv8d");
   ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / "a.kv8d")).code, 0);
   ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "b.kv8d")).code, 0);
-  const std::string with = AllText(ReadPdf(dir / "a.pdf")), without = AllText(ReadPdf(dir / "b.pdf"));
-  for (const std::string* t : {&with, &without}) {
-    const std::size_t at = t->find("Soil parameters against depth\nBeside the soil column");
+  for (const char* name : {"a.pdf", "b.pdf"}) {
+    SCOPED_TRACE(name);
+    const bool json = std::string(name) == "a.pdf";
+    const std::string t = AllText(ReadPdf(dir / name));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
     ASSERT_NE(at, std::string::npos);
-    const std::string page = t->substr(at, t->find("Page ", at) - at);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
     for (const char* caption : {"cu (clay, shale), qu (rock)", "SPT blow count N", "CLAY", "SAND"})
       EXPECT_NE(page.find(caption), std::string::npos) << caption << "\n" << page;
-    const bool json = t == &with;
     EXPECT_EQ(page.find("vertical stress (lb/ft²)") != std::string::npos, json) << page;
     EXPECT_EQ(page.find("Unit side resistance (lb/ft²)") != std::string::npos, json) << page;
     EXPECT_EQ(page.find("run with JSON results") != std::string::npos, !json) << page;
