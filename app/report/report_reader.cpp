@@ -442,14 +442,17 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
         break;
       }
     TMessageKind k;
-    // The main line: the first that is no heading or rule.
+    // The main line: the one that names the kind, otherwise the first that is no heading or rule.
     for (const std::string& l : b.Lines) {
       const std::string_view t = Trim(l);
       if (t.empty() || t.find("ERROR MESSAGE") != std::string_view::npos || t.find_first_not_of("-*") == std::string_view::npos ||
           t.find("****") != std::string_view::npos)
         continue;
-      k.Example = std::string(t);
-      if (!rule || rule->topic != TMessageTopic::WeakRockRange || t.find("SHOULD BE") != std::string_view::npos) break;
+      std::string upper(t);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool names = rule && upper.find(rule->needle) != std::string::npos;
+      if (k.Example.empty() || names) k.Example = std::string(t);
+      if (!rule || names) break;
     }
     if (rule) {
       k.Topic = rule->topic;
