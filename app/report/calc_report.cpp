@@ -2022,7 +2022,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     if (request.Parts.DocumentControl) TitleBlock(b, in);
     if (request.Parts.Summary) SummarySection(b, in);
     // The table of contents follows the summary; it is made last and put in its place.
-    const std::size_t contentsAt = b.Pages().size();
+    const std::size_t contentsAt = b.Pages().size() - (b.Pages().back().Ops.empty() ? 1 : 0);
     if (request.Parts.DesignBasis) DesignBasisSection(b, in);
     if (request.Parts.Input) InputSection(b, in);
     if (request.Parts.SoilPlots) SoilPlotsSection(b, in, files);
@@ -2035,7 +2035,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     std::vector<Page>& pages = b.Pages();
     while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
     std::vector<TOutlineEntry>& outline = b.Outline();
-    if (request.Parts.Contents && contentsAt > 0 && contentsAt < pages.size() && !outline.empty())
+    if (request.Parts.Contents && contentsAt < pages.size() && !outline.empty())
       InsertContents(writer, content, pages, outline, contentsAt);
     const int count = static_cast<int>(pages.size());
     // The header: the program, and the project with the document control's short form
