@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libxlsxwriter-dev libminizip-dev unzip xvfb xauth poppler-utils fonts-dejavu-core
+  libxlsxwriter-dev libminizip-dev unzip xvfb xauth poppler-utils qpdf fonts-dejavu-core
   openbox x11-utils
   locales python3 python3-jsonschema
   pandoc weasyprint

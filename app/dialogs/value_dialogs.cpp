@@ -49,6 +49,7 @@ QPointer<TfrmDesignLoad> gDesignLoad;
 QPointer<TfrmSafetyFactor> gSafetyFactor;
 QPointer<TfrmWaterDepth> gWaterDepth;
 QPointer<TfrmScourDepth> gScourDepth;
+QPointer<TDlgReportInfo> gReportInfo;
 
 }  // namespace
 
@@ -538,6 +539,82 @@ bool TfrmScourDepth::StoreToModel() {
   if (StorePending() || !ActiveFieldOK()) return StoreFailed();
   StoreSucceeded();
   StoreField(scour_, project().data.ScourDepth);
+  return true;
+}
+
+// TDlgReportInfo
+
+namespace {
+// A text field holds at most this many characters: four bytes each at most, within what the
+// project file keeps of a text.
+constexpr int kReportTextChars = static_cast<int>(settings::kMaxTextLength / 4);
+}  // namespace
+
+TDlgReportInfo::TDlgReportInfo(DialogHost& host, QWidget* parent) : TFieldDialog(host, parent) {
+  setWindowTitle(QStringLiteral("Report Information"));
+  auto* layout = new QVBoxLayout(this);
+  auto* document = new QGroupBox(QStringLiteral("Document control (title block and page headers)"), this);
+  auto* grid = new QGridLayout(document);
+  int row = 0;
+  for (const settings::DocumentField& f : settings::kDocumentFields) {
+    auto* edit = new QLineEdit(document);
+    edit->setMaxLength(kReportTextChars);
+    edit->setMinimumWidth(320);
+    auto* label = new QLabel(QString::fromUtf8(f.label.data(), static_cast<qsizetype>(f.label.size())) + QStringLiteral(":"), document);
+    label->setBuddy(edit);
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkChanged(); });
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    texts_.push_back(edit);
+    ++row;
+  }
+  layout->addWidget(document);
+  auto* loads = new QGroupBox(QStringLiteral("Loads for the checks (0: none)"), this);
+  auto* lg = new QGridLayout(loads);
+  service_ = NewField(QStringLiteral("&Service load (unfactored; ASD and the movement)"), QStringLiteral("F2"), settings::kLoadMax);
+  factored_ = NewField(QStringLiteral("&Factored load (LRFD)"), QStringLiteral("F2"), settings::kLoadMax);
+  movement_ = NewField(QStringLiteral("&Tolerable head movement at the service load"), QStringLiteral("L"), settings::kMovementMax);
+  for (TDataEdit* f : {service_, factored_, movement_}) f->SetMinVal(0);
+  AddFieldRow(lg, 0, service_);
+  AddFieldRow(lg, 1, factored_);
+  AddFieldRow(lg, 2, movement_);
+  layout->addWidget(loads);
+}
+
+TDlgReportInfo* TDlgReportInfo::Open(DialogHost& host) { return OpenChild(gReportInfo, host); }
+TDlgReportInfo* TDlgReportInfo::Instance() { return gReportInfo; }
+
+void TDlgReportInfo::LoadFromModel() {
+  if (SkipLoad()) return;
+  ApplyUnits();
+  const settings::DocumentFields& doc = project().data.Document;
+  for (std::size_t i = 0; i < texts_.size(); ++i)
+    texts_[i]->setText(OneLine(QString::fromStdString(doc.*settings::kDocumentFields[i].member)));
+  const settings::DesignLoads& l = project().data.Loads;
+  service_->SetNumber(l.service.value_or(0));
+  factored_->SetNumber(l.factored.value_or(0));
+  movement_->SetNumber(l.tolerable_movement.value_or(0));
+}
+
+bool TDlgReportInfo::StoreToModel() {
+  if (StorePending() || !ActiveFieldOK()) return StoreFailed();
+  StoreSucceeded();
+  settings::DocumentFields& doc = project().data.Document;
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    std::string& target = doc.*settings::kDocumentFields[i].member;
+    const QString shown = OneLine(QString::fromStdString(target)).left(kReportTextChars);
+    if (texts_[i]->text() != shown) target = texts_[i]->text().toStdString();
+  }
+  settings::DesignLoads& l = project().data.Loads;
+  const auto store = [](const TDataEdit* field, std::optional<double>& target) {
+    double v = 0;
+    if (!field->TryNumber(v)) return;
+    if (v > 0 && std::isfinite(v)) target = v;
+    else target.reset();
+  };
+  store(service_, l.service);
+  store(factored_, l.factored);
+  store(movement_, l.tolerable_movement);
   return true;
 }
 

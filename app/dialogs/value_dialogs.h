@@ -98,6 +98,35 @@ class TdlgTitle : public TFieldDialog {
   QLineEdit* edit_ = nullptr;
 };
 
+// "Report Information": the calculation report's document control (project number, client,
+// site, foundation element, boring, revision, sign-off names and dates) and the loads of its
+// checks (service load, factored load, tolerable head movement; 0 for none). The project
+// file keeps them in its settings section.
+class TDlgReportInfo : public TFieldDialog {
+  Q_OBJECT
+
+ public:
+  explicit TDlgReportInfo(DialogHost& host, QWidget* parent = nullptr);
+  static TDlgReportInfo* Open(DialogHost& host);
+  static TDlgReportInfo* Instance();
+
+  void LoadFromModel() override;
+  // Stores a text only when it differs from what the field showed (a text with line breaks,
+  // written into the project file by hand, stays as it is until it is edited).
+  bool StoreToModel() override;
+
+  QLineEdit* TextEdit(int index) const { return texts_.at(static_cast<std::size_t>(index)); }
+  controls::TDataEdit* ServiceLoad() const { return service_; }
+  controls::TDataEdit* FactoredLoad() const { return factored_; }
+  controls::TDataEdit* TolerableMovement() const { return movement_; }
+
+ private:
+  std::vector<QLineEdit*> texts_;  // in the order of settings::kDocumentFields
+  controls::TDataEdit* service_ = nullptr;
+  controls::TDataEdit* factored_ = nullptr;
+  controls::TDataEdit* movement_ = nullptr;
+};
+
 // A belled drilled shaft with its dimensions, drawn beside the shaft properties.
 class TShaftSketch : public QWidget {
  public:

@@ -33,6 +33,9 @@ void TProgramData::SetUnits(int v, ProjectTables& tables) {
     LPD *= tons;
     const int n = std::clamp(NPOINTPD, 0, static_cast<int>(PDSETT.size()));
     for (int i = 0; i < n; ++i) PDSETT[static_cast<std::size_t>(i)] *= inch;
+    for (std::optional<double>* x : {&Loads.service, &Loads.factored})
+      if (*x) **x *= tons;
+    if (Loads.tolerable_movement) *Loads.tolerable_movement *= inch;
   } else {
     tables.SetUnits(v);
   }

@@ -74,6 +74,8 @@ class TProgramData {
   settings::MethodSet MethodSet = settings::MethodSet::kFhwa1999;
   double ScourDepth = 0;       // ft or m
   int CompareMethodSets = 0;   // 1: the run also computes the other method set and compares
+  settings::DocumentFields Document;  // the calculation report's document control
+  settings::DesignLoads Loads;        // the loads of the report's checks (tons or kN; in or m)
   int SettingsVersion = settings::kVersion;   // version of the section read
   std::vector<settings::Entry> SettingsOther; // its keys this version does not know
 

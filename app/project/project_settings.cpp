@@ -52,6 +52,8 @@ settings::Settings CollectSettings(const Project& project) {
     if (const double v = LayerRockC(t, row); v != settings::kDefaultRockC) L.rock_c = v;
     if (!L.empty()) s.layers[row + 1] = L;
   }
+  s.document = m.Document;
+  s.loads = m.Loads;
   s.other = m.SettingsOther;
   return s;
 }
@@ -64,6 +66,8 @@ std::vector<std::string> ApplySettings(Project& project, const settings::Setting
   m.MethodSet = s.method_set;
   m.ScourDepth = s.scour_depth;
   m.CompareMethodSets = s.compare_method_sets ? 1 : 0;
+  m.Document = s.document;
+  m.Loads = s.loads;
   m.SettingsOther = s.other;
   for (const auto& [n, L] : s.layers) {
     const std::string layer = "layer " + std::to_string(n);

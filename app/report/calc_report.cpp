@@ -5,7 +5,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -26,9 +30,11 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "engine_run.h"
 #include "evaluator.h"
+#include "frame/design_checks.h"
 #include "frame/analysis_limits.h"
 #include "graph_catalogue.h"
 #include "graph_painter.h"
@@ -73,18 +79,41 @@ std::string PageLabel(int page, int pages) {
 }
 
 std::optional<double> MovementAtLoad(const TReportCurve& curve, double load) {
-  if (curve.Rows.empty() || !std::isfinite(load)) return std::nullopt;
-  double q0 = 0, w0 = 0;
-  for (const auto& row : curve.Rows) {
-    const double q1 = row[0], w1 = row[1];
-    if (load <= q1) {
-      if (q1 <= q0) return w1;
-      return w0 + (w1 - w0) * (load - q0) / (q1 - q0);
-    }
-    q0 = q1;
-    w0 = w1;
+  std::vector<std::pair<double, double>> points;
+  points.reserve(curve.Rows.size());
+  for (const auto& row : curve.Rows) points.emplace_back(row[0], row[1]);
+  return checks::MovementAtLoad(points, load);
+}
+
+namespace {
+// The head load-movement curve of a pass: its trend curve or its socket curve.
+const TReportCurve* HeadCurve(const TReportPass& p) {
+  for (const auto& c : p.Curves)
+    if (c.Name.rfind("TREND", 0) == 0 || c.Name == "SOCKET") return &c;
+  return p.Curves.empty() ? nullptr : &p.Curves.front();
+}
+}  // namespace
+
+void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd) {
+  const checks::CheckLoads l = checks::LoadsFor(loads, lrfd);
+  if (l.resistance_load && !s.Design.empty()) {
+    char* end = nullptr;
+    const double capacity = std::strtod(s.Design.c_str(), &end);
+    if (end && *end == '\0') s.Resistance = checks::Compare(*l.resistance_load, capacity);
   }
-  return std::nullopt;
+  const TReportCurve* curve = HeadCurve(pass);
+  if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
+    if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
+      s.CheckMovement = *m;
+    } else {
+      s.CheckMovementBeyondCurve = true;
+      s.CheckMovement = curve->Rows.back()[1];
+    }
+    if (l.tolerable_movement) {
+      s.MovementCheck = checks::Compare(*s.CheckMovement, *l.tolerable_movement);
+      if (s.CheckMovementBeyondCurve) s.MovementCheck->ok = false;
+    }
+  }
 }
 
 namespace {
@@ -286,6 +315,13 @@ class Builder {
     return f;
   }
   std::vector<Page>& Pages() { return pages_; }
+  std::vector<TOutlineEntry>& Outline() { return outline_; }
+
+  // An outline entry (bookmark) at the current position; Top holds the position in device
+  // units until the document is written.
+  void Mark(int level, const QString& title) {
+    outline_.push_back({level, title.simplified().toStdString(), static_cast<int>(pages_.size()) - 1, y_});
+  }
 
   void NewPage() {
     pages_.emplace_back();
@@ -310,10 +346,12 @@ class Builder {
     return fm.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text).height();
   }
 
-  void Title(const QString& text) {
+  void Title(const QString& text, bool mark = true) {
     const QFont f = Sans(15, true);
     const double h = TextHeight(text, f, area_.width());
     Need(h + Pt(40));
+    if (mark) Mark(0, text);
+    heading_ = text;
     const QRectF r(area_.left(), y_, area_.width(), h);
     Add([r, f, text](QPainter& p) {
       p.setFont(f);
@@ -323,11 +361,13 @@ class Builder {
     y_ += h + Pt(8);
   }
 
-  void Heading(const QString& text, double size = 11.5) {
+  void Heading(const QString& text, double size = 11.5, bool mark = true) {
     const QFont f = Sans(size, true);
     const double h = TextHeight(text, f, area_.width());
     Need(h + Pt(60));  // keep a heading with what follows it
     y_ += Pt(6);
+    if (mark) Mark(1, text);
+    heading_ = text;
     const QRectF r(area_.left(), y_, area_.width(), h);
     const double line = Pt(0.6);
     Add([r, f, text, line](QPainter& p) {
@@ -429,7 +469,18 @@ class Builder {
     for (const Row& r : rows) {
       const double h = rowHeight(r.Cells, r.Group ? fb : f, r.Group);
       if (y_ + h > area_.bottom()) {
+        // On the next page the table goes on under its heading and "(continued)".
         NewPage();
+        const QString again = (heading_.isEmpty() ? QString() : heading_ + QStringLiteral(" ")) + QStringLiteral("(continued)");
+        const QFont fc = Sans(size + 0.5, true);
+        const double ch = TextHeight(again, fc, area_.width());
+        const QRectF cr(area_.left(), y_, area_.width(), ch);
+        Add([cr, fc, again](QPainter& p) {
+          p.setFont(fc);
+          p.setPen(Qt::black);
+          p.drawText(cr, Qt::AlignLeft | Qt::TextWordWrap, again);
+        });
+        y_ += ch + Pt(3);
         drawRow(head, fb, false, true, y_, hh);
         y_ += hh;
       }
@@ -464,6 +515,56 @@ class Builder {
     y_ += Pt(6);
   }
 
+  // Framed rows of cells over `share` of the width from the left margin (columns by their
+  // share of it); a label cell (second of the pair true) is bold on a shaded ground. Each row
+  // is at least `minRowPt` high. With `sideBox`, a framed box fills the rest of the width
+  // beside the grid, its text small in its top left corner (a seal).
+  void FramedGrid(const std::vector<double>& columns, const std::vector<std::vector<std::pair<QString, bool>>>& rows,
+                  double share, double minRowPt, double size, const QString& sideBox = {}) {
+    const QFont f = Sans(size), fb = Sans(size, true);
+    const double pad = Pt(3);
+    const double width = area_.width() * share;
+    double total = 0;
+    for (double c : columns) total += c;
+    std::vector<double> x{static_cast<double>(area_.left())};
+    for (double c : columns) x.push_back(x.back() + width * c / total);
+    std::vector<double> heights;
+    double sum = 0;
+    for (const auto& row : rows) {
+      double h = Pt(minRowPt);
+      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i)
+        h = std::max(h, TextHeight(row[i].first, row[i].second ? fb : f, x[i + 1] - x[i] - 2 * pad) + 2 * pad);
+      heights.push_back(h);
+      sum += h;
+    }
+    Need(sum);
+    const double top = y_, line = Pt(0.6);
+    const QRectF side(x.back() + Pt(8), top, area_.right() - x.back() - Pt(8), sum);
+    Add([=](QPainter& p) {
+      double y = top;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < rows[r].size() && i < columns.size(); ++i) {
+          const QRectF cell(x[i], y, x[i + 1] - x[i], heights[r]);
+          if (rows[r][i].second) p.fillRect(cell, QColor(0xee, 0xf0, 0xf4));
+          p.setPen(QPen(QColor(0x60, 0x60, 0x60), line));
+          p.drawRect(cell);
+          p.setPen(Qt::black);
+          p.setFont(rows[r][i].second ? fb : f);
+          p.drawText(cell.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, rows[r][i].first);
+        }
+        y += heights[r];
+      }
+      if (!sideBox.isEmpty() && side.width() > 0) {
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), line));
+        p.drawRect(side);
+        p.setPen(QColor(0x70, 0x70, 0x70));
+        p.setFont(Sans(size - 1));
+        p.drawText(side.adjusted(pad, pad, -pad, -pad), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, sideBox);
+      }
+    });
+    y_ += sum + Pt(6);
+  }
+
   // A drawing of fixed height over the whole width.
   void Picture(double height, std::function<void(QPainter&, const QRect&)> draw) {
     Need(height);
@@ -479,6 +580,8 @@ class Builder {
   QRect area_;
   QFont sans_, mono_;
   std::vector<Page> pages_;
+  std::vector<TOutlineEntry> outline_;
+  QString heading_;  // the last title or heading, for a table's "(continued)"
   double y_ = 0;
 };
 
@@ -497,6 +600,7 @@ struct Inputs {
   results::PlotReadResult Plot;
   int Status = 0;
   Units U;
+  TReportParts Parts;
 };
 
 const project::TProgramData& Data(const Inputs& in) { return in.Project->data; }
@@ -583,13 +687,7 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
       s.LoadForMovement = s.Design;
     }
   }
-  const TReportCurve* curve = nullptr;
-  for (const auto& c : p.Curves)
-    if (c.Name.rfind("TREND", 0) == 0 || c.Name == "SOCKET") {
-      curve = &c;
-      break;
-    }
-  if (!curve && !p.Curves.empty()) curve = &p.Curves.front();
+  const TReportCurve* curve = HeadCurve(p);
   if (curve && load && !p.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *load)) {
       s.Movement = Significant(*m, 3).toStdString();
@@ -598,6 +696,7 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
       s.Movement = "> " + Significant(curve->Rows.back()[1], 3).toStdString();
     }
   }
+  CheckShaft(s, p, Data(in).Loads, Lrfd(in));
   return s;
 }
 
@@ -737,14 +836,225 @@ QString ControlText(const Inputs& in) {
   return s + QStringLiteral(".");
 }
 
+// "0.87": a check's ratio; "-" without one.
+QString RatioText(const checks::Check& c) { return c.ratio ? Fixed(*c.ratio, 2) : QStringLiteral("-"); }
+
+// The loads the project gives and, per analysed shaft, the resistance and the head movement
+// against them. Nothing without loads.
+void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>& summaries) {
+  const settings::DesignLoads& loads = Data(in).Loads;
+  const checks::CheckLoads l = checks::LoadsFor(loads, Lrfd(in));
+  if (loads.empty()) return;
+  const Units& u = in.U;
+  const bool lrfd = Lrfd(in);
+  b.Heading(QStringLiteral("Loads and checks"));
+  QStringList given;
+  if (loads.service) given << QStringLiteral("service (unfactored) load %1 %2").arg(Num(*loads.service), u.Force());
+  if (loads.factored) given << QStringLiteral("factored load %1 %2").arg(Num(*loads.factored), u.Force());
+  if (loads.tolerable_movement)
+    given << QStringLiteral("tolerable head movement %1 %2 at the service load").arg(Num(*loads.tolerable_movement), u.Movement());
+  b.Paragraph(QStringLiteral("Loads given: ") + given.join(QStringLiteral("; ")) + QStringLiteral("."));
+  const bool resistance = l.resistance_load.has_value();
+  const bool movement = l.movement_load && l.tolerable_movement;
+  const QString capacity = lrfd ? QStringLiteral("LRFD QU") : QStringLiteral("QDN");
+  const QString loadName = lrfd ? QStringLiteral("Factored load") : QStringLiteral("Service load");
+  const QString atLoad = l.movement_at_factored ? QStringLiteral("factored") : QStringLiteral("service");
+  std::vector<Column> cols = {{QStringLiteral("Case"), 0.55, Align::Right},
+                              {QStringLiteral("Stem (%1)").arg(u.Length()), 0.8, Align::Right},
+                              {QStringLiteral("Length (%1)").arg(u.Length()), 0.9, Align::Right}};
+  if (resistance) {
+    cols.push_back({capacity + QStringLiteral(" (%1)").arg(u.Force()), 1.0, Align::Right});
+    cols.push_back({loadName + QStringLiteral(" (%1)").arg(u.Force()), 1.0, Align::Right});
+    cols.push_back({QStringLiteral("Ratio"), 0.7, Align::Right});
+    cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
+  }
+  if (movement) {
+    cols.push_back({QStringLiteral("Movement at the %1 load (%2)").arg(atLoad, u.Movement()), 1.2, Align::Right});
+    cols.push_back({QStringLiteral("Tolerable (%1)").arg(u.Movement()), 0.9, Align::Right});
+    cols.push_back({QStringLiteral("Ratio"), 0.7, Align::Right});
+    cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
+  }
+  std::vector<Row> rows;
+  bool beyond = false, noCurve = false;
+  for (const TShaftSummary& s : summaries) {
+    Row r;
+    r.Cells << QString::number(s.Case) << Q(s.Stem)
+            << (s.NeedAnotherLayer ? QStringLiteral("not reached") : Q(s.Length));
+    if (resistance) {
+      if (s.Resistance)
+        r.Cells << Q(s.Design) << Num(s.Resistance->demand) << RatioText(*s.Resistance) << Q(checks::Verdict(*s.Resistance));
+      else
+        r.Cells << QStringLiteral("-") << Num(*l.resistance_load) << QStringLiteral("-") << QStringLiteral("not checked");
+    }
+    if (movement) {
+      if (s.MovementCheck) {
+        beyond = beyond || s.CheckMovementBeyondCurve;
+        r.Cells << (s.CheckMovementBeyondCurve ? QStringLiteral("> ") : QString()) + Significant(*s.CheckMovement, 3)
+                << Num(*l.tolerable_movement) << (s.CheckMovementBeyondCurve ? QStringLiteral("> ") : QString()) + RatioText(*s.MovementCheck)
+                << Q(checks::Verdict(*s.MovementCheck));
+      } else {
+        noCurve = true;
+        r.Cells << QStringLiteral("-") << Num(*l.tolerable_movement) << QStringLiteral("-") << QStringLiteral("not checked");
+      }
+    }
+    rows.push_back(r);
+  }
+  std::vector<QString> notes;
+  if (resistance)
+    notes.push_back(QStringLiteral("Resistance: the %1 %2 at the length of the result per analysed shaft against the %3; ratio = load / resistance, \"OK\" when it is at most 1.00.")
+                        .arg(lrfd ? QStringLiteral("factored resistance") : QStringLiteral("allowable resistance"), capacity,
+                             lrfd ? QStringLiteral("factored load") : QStringLiteral("service load")));
+  else if (lrfd ? loads.service.has_value() : loads.factored.has_value())
+    notes.push_back(lrfd ? QStringLiteral("The resistance is not checked: LRFD compares the factored resistance with a factored load, and none is given.")
+                         : QStringLiteral("The resistance is not checked: ASD compares the allowable resistance with the service load, and none is given."));
+  if (movement) {
+    notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 load of %2 %3; ratio = movement / tolerable movement, \"OK\" when it is at most 1.00.")
+                        .arg(atLoad, Num(*l.movement_load), u.Force()));
+    if (l.movement_at_factored)
+      notes.push_back(QStringLiteral("No service load is given: the movement is read at the factored load, which is larger, so the check is on the safe side."));
+  } else if (loads.tolerable_movement) {
+    notes.push_back(QStringLiteral("The head movement is not checked: no service load is given."));
+  }
+  if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve: the movement exceeds the curve's last point, and the check is NOT OK."));
+  if (noCurve) notes.push_back(QStringLiteral("not checked: the run computed no head load-movement curve for the shaft."));
+  b.Table(cols, rows, 8.0, notes);
+}
+
+// A document field as shown: the text as entered (lines kept, blanks at the ends dropped).
+QString Field(const std::string& text) { return Q(text).trimmed(); }
+
+// The document control on the first page: the project's identification, its revision, and
+// the sign-off with room for signatures and a seal. Fields not set stay blank to be filled in.
+void TitleBlock(Builder& b, const Inputs& in) {
+  const settings::DocumentFields& doc = Data(in).Document;
+  b.Mark(0, QStringLiteral("Document control"));
+  b.Title(QStringLiteral("Calculation package: axial capacity and load-settlement of drilled shafts"), false);
+  const auto L = [](const char* t) { return std::pair<QString, bool>(QString::fromUtf8(t), true); };
+  const auto V = [](const QString& t) { return std::pair<QString, bool>(t, false); };
+  b.FramedGrid({1.0, 1.9, 1.0, 1.9},
+               {{L("Project number"), V(Field(doc.project_number)), L("Revision"), V(Field(doc.revision))},
+                {L("Project"), V(Q(Data(in).Title).trimmed()), L("Revision date"), V(Field(doc.revision_date))},
+                {L("Client"), V(Field(doc.client)), L("Foundation element"), V(Field(doc.element))},
+                {L("Site / structure"), V(Field(doc.site)), L("Boring / profile reference"), V(Field(doc.boring))},
+                {L("Project file"), V(Q(fs::path(in.ProjectFile).filename().string())), L("Analysis run"), V(RunText(in))}},
+               1.0, 14, 8.5);
+  b.FramedGrid({1.1, 2.0, 1.0, 1.6},
+               {{L(""), L("Name"), L("Date"), L("Signature")},
+                {L("Prepared by"), V(Field(doc.prepared_by)), V(Field(doc.prepared_date)), V(QString())},
+                {L("Checked by"), V(Field(doc.checked_by)), V(Field(doc.checked_date)), V(QString())},
+                {L("Approved by"), V(Field(doc.approved_by)), V(Field(doc.approved_date)), V(QString())}},
+               0.74, 24, 8.5, QStringLiteral("Seal"));
+}
+
+// The layers of one soil type code: (number from 1, top, bottom) in the project's units.
+std::vector<std::tuple<int, double, double>> LayersOfType(const Inputs& in, int code) {
+  std::vector<std::tuple<int, double, double>> out;
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    if (D.GetIntValue(project::kColSoilType, r) == code) out.emplace_back(r + 1, top, bottom);
+    top = bottom;
+  }
+  return out;
+}
+
+// What a kind of message means for these results, beyond its general meaning.
+QString MessageEffect(const Inputs& in, const TMessageKind& k, const std::vector<TShaftSummary>& summaries) {
+  if (k.Topic != TMessageTopic::WeakRockRange && k.Topic != TMessageTopic::WeakRockValue) return {};
+  const auto weak = LayersOfType(in, project::kSoilWeakRock);
+  if (weak.empty()) return {};
+  // The deepest base, and the deepest point of a base's averaging zone (two base diameters).
+  double deepest = -1, zone = -1;
+  for (const TShaftSummary& s : summaries) {
+    bool ok = false, okBase = false;
+    const double l = Q(s.Length).toDouble(&ok);
+    const double base = Q(s.Base).toDouble(&okBase);
+    if (!ok) continue;
+    deepest = std::max(deepest, l);
+    zone = std::max(zone, l + 2 * (okBase ? base : 0.0));
+  }
+  const auto& [n, top, bottom] = weak.front();
+  const QString layer = QStringLiteral("layer %1, weak rock from %2 to %3 %4").arg(n).arg(Num(top), Num(bottom), in.U.Length());
+  if (deepest < 0) return QStringLiteral("The shafts' lengths are not known here; see whether they reach %1.").arg(layer);
+  if (deepest <= top + 1e-9 && zone > top + 1e-9)
+    return QStringLiteral("For these results: no analysed shaft ends in %1, but the base resistance is averaged over two base diameters below the base, down to %2 %3, which reaches the layer: check the base resistance of the deepest shafts.")
+        .arg(layer, Num(zone), in.U.Length());
+  if (deepest <= top + 1e-9)
+    return QStringLiteral("For these results: no analysed shaft reaches %1 (the deepest ends at %2 %3, and its base's averaging zone of two base diameters ends above the layer), so the method's values are never used; the results are unaffected.")
+        .arg(layer, Num(deepest), in.U.Length());
+  if (deepest < bottom)
+    return QStringLiteral("For these results: analysed shafts end in %1; its side resistance and its socket curve are part of the results. Check them.").arg(layer);
+  return QStringLiteral("For these results: the analysed shafts pass through %1; its side resistance is part of QS and QU (their bases lie deeper, so the socket curve is not used). Check the layer's share in the resistance tables.")
+      .arg(layer);
+}
+
+// The run's status and the messages by kind, with what each kind means for the results.
+void MessagesSummary(Builder& b, const Inputs& in, const std::vector<TShaftSummary>& summaries,
+                     const std::vector<QString>& targetNotes) {
+  for (const QString& t : targetNotes)
+    b.Paragraph(QStringLiteral("Warning: %1 The values above are those of the shorter shaft.").arg(t.left(1).toUpper() + t.mid(1)),
+                9.0, true);
+  if (!in.MessagesRead) {
+    b.Paragraph(QStringLiteral("Run status %1. The message file of the run could not be read.").arg(StatusText(in.Status)));
+    return;
+  }
+  if (in.Messages.empty()) {
+    b.Paragraph(QStringLiteral("Run status %1.").arg(StatusText(in.Status)));
+    b.Paragraph(QStringLiteral("The engine wrote no warnings or errors."));
+    return;
+  }
+  const std::vector<TMessageKind> kinds = SummariseMessages(in.Messages);
+  int counts[3] = {0, 0, 0};
+  int total = 0;
+  for (const TMessageKind& k : kinds) {
+    counts[static_cast<int>(k.Severity)] += k.Count;
+    total += k.Count;
+  }
+  const auto plural = [](int n, const char* one) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(QString::fromLatin1(one), n == 1 ? QString() : QStringLiteral("s"));
+  };
+  b.Paragraph(QStringLiteral("Run status %1. The status says that the run went to its end; it does not grade the messages: the message file holds %2 (%3, %4, %5) of %6, summarised below.")
+                  .arg(StatusText(in.Status), plural(total, "message"), plural(counts[0], "error"), plural(counts[1], "warning"),
+                       plural(counts[2], "note"), plural(static_cast<int>(kinds.size()), "kind")));
+  std::vector<Row> rows;
+  for (const TMessageKind& k : kinds) {
+    QString meaning = Q(k.Meaning);
+    if (const QString effect = MessageEffect(in, k, summaries); !effect.isEmpty()) meaning += QStringLiteral(" ") + effect;
+    rows.push_back({{Q(k.Name) + QStringLiteral("\n\"") + Q(k.Example) + QStringLiteral("\""), Q(SeverityName(k.Severity)),
+                     QString::number(k.Count), meaning}});
+  }
+  b.Table({{QStringLiteral("Kind of message"), 2.2, Align::Left},
+           {QStringLiteral("Severity"), 0.75, Align::Left},
+           {QStringLiteral("Count"), 0.55, Align::Right},
+           {QStringLiteral("What it means for the results"), 4.0, Align::Left}},
+          rows, 8.0,
+          {in.Parts.Appendix ? QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each. Every message is in Appendix B.")
+                             : QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each.")});
+  if (!in.Parts.Appendix) {
+    constexpr std::size_t kShown = 8;
+    for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
+      const TMessageBlock& m = in.Messages[i];
+      std::vector<QString> lines;
+      for (const auto& l : m.Lines) lines.push_back(Q(l));
+      if (m.Count > 1) lines.push_back(QStringLiteral("     (written %1 times)").arg(m.Count));
+      b.Monospace(lines, 7.5);
+      b.Space(4);
+    }
+    if (in.Messages.size() > kShown) b.Paragraph(QStringLiteral("%1 further messages.").arg(in.Messages.size() - kShown));
+  }
+}
+
 void SummarySection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
   b.Title(QStringLiteral("Calculation summary"));
-  b.KeyValues({
-      {QStringLiteral("Project"), Q(d.Title)},
-      {QStringLiteral("Project file"), Q(fs::path(in.ProjectFile).filename().string())},
-      {QStringLiteral("Analysis run"), RunText(in)},
+  std::vector<std::pair<QString, QString>> kv;
+  if (!in.Parts.DocumentControl)  // otherwise the title block above has them
+    kv = {{QStringLiteral("Project"), Q(d.Title)},
+          {QStringLiteral("Project file"), Q(fs::path(in.ProjectFile).filename().string())},
+          {QStringLiteral("Analysis run"), RunText(in)}};
+  kv.insert(kv.end(), {
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI (m, kN, kN/m²)") : QStringLiteral("English (ft, in, lb, tons)")},
       {QStringLiteral("Design method"), MethodText(in)},
       {QStringLiteral("Loading"), LoadingText(in)},
@@ -752,6 +1062,7 @@ void SummarySection(Builder& b, const Inputs& in) {
       {QStringLiteral("Shaft"), ShaftText(in)},
       {QStringLiteral("Water table"), QStringLiteral("%1 %2 below the ground surface").arg(Num(d.WTD), u.Length())},
   });
+  b.KeyValues(kv);
 
   if (in.ProjectNewer)
     b.Paragraph(QStringLiteral("Note: the project file was saved after this run. The input pages show the project as saved; the results are those of the run."),
@@ -819,6 +1130,7 @@ void SummarySection(Builder& b, const Inputs& in) {
                                    : QStringLiteral("The run wrote no report.")},
                     true});
   b.Table(cols, rows, 8.5, notes);
+  if (in.Parts.Checks) ChecksTable(b, in, summaries);
 
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
@@ -830,28 +1142,118 @@ void SummarySection(Builder& b, const Inputs& in) {
   }
 
   b.Heading(QStringLiteral("Status and messages"));
-  b.Paragraph(QStringLiteral("Run status %1.").arg(StatusText(in.Status)));
-  for (const QString& t : targetNotes)
-    b.Paragraph(QStringLiteral("Warning: %1 The values above are those of the shorter shaft.").arg(t.left(1).toUpper() + t.mid(1)),
-                9.0, true);
-  if (!in.MessagesRead) {
-    b.Paragraph(QStringLiteral("The message file of the run could not be read."));
-  } else if (in.Messages.empty()) {
-    b.Paragraph(QStringLiteral("The engine wrote no warnings or errors."));
-  } else {
-    constexpr std::size_t kShown = 8;
-    for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
-      const TMessageBlock& m = in.Messages[i];
-      std::vector<QString> lines;
-      for (const auto& l : m.Lines) lines.push_back(Q(l));
-      if (m.Count > 1) lines.push_back(QStringLiteral("     (written %1 times)").arg(m.Count));
-      b.Monospace(lines, 7.5);
-      b.Space(4);
+  MessagesSummary(b, in, summaries, targetNotes);
+}
+
+// ---- Design basis ----------------------------------------------------------------------------
+
+constexpr const char* kOr99 = "O'Neill and Reese (1999), FHWA-IF-99-025";
+constexpr const char* kGec10 = "Brown et al. (2018), GEC 10, FHWA-NHI-18-024, with AASHTO LRFD";
+
+// Side and base methods of a layer in the words an engineer cites, and their sources.
+struct TLayerBasis {
+  QString Side, Base;
+};
+
+TLayerBasis LayerBasis(const Inputs& in, int row) {
+  const auto& D = in.Project->tables.D;
+  const int code = D.GetIntValue(project::kColSoilType, row);
+  const bool gec10 = Data(in).MethodSet == settings::MethodSet::kGec10_2018;
+  const QString or99 = QString::fromLatin1(kOr99), gec = QString::fromLatin1(kGec10);
+  switch (code) {
+    case project::kSoilSand: {
+      if (gec10) return {QStringLiteral("sand: beta method from (N1)60 and the preconsolidation stress, ") + gec,
+                         QStringLiteral("sand: from the blow count, ") + gec};
+      int method = 2;
+      if (const project::TGridTable* t = D.GetDataValue(project::kColLayerData, row); t && t->ColCount() > project::kSandMethod)
+        method = t->GetIntValue(project::kSandMethod, project::kParamRowTop);
+      const QString side = method == 1   ? QStringLiteral("sand: Ko method (beta from Ko and the interface friction angle), ") + or99
+                           : method == 3 ? QStringLiteral("sand: Chen and Kulhawy (2002), Deep Foundations 2002, ASCE GSP 116")
+                                         : QStringLiteral("sand: beta method, ") + or99;
+      return {side, QStringLiteral("sand: from the blow count N, ") + or99};
     }
-    if (in.Messages.size() > kShown)
-      b.Paragraph(QStringLiteral("%1 further messages; the whole message file is in Appendix B.")
-                      .arg(in.Messages.size() - kShown));
+    case project::kSoilClay:
+      // Under the 2018 set the clay's side follows it; its base keeps the 1999 method.
+      if (gec10) return {QStringLiteral("clay: alpha method on the CIUC-equivalent strength, ") + gec,
+                         QStringLiteral("clay: Nc su (Nc up to 9), ") + or99};
+      return {QStringLiteral("clay: alpha method, ") + or99, QStringLiteral("clay: Nc su (Nc up to 9), ") + or99};
+    case project::kSoilShale:
+      return {QStringLiteral("clay-shale: alpha method after Aurora and Reese (1977)"),
+              QStringLiteral("clay-shale: Nc su after Aurora and Reese (1977)")};
+    case project::kSoilStrongRock:
+    case project::kSoilNewStrongRock: {
+      const QString mode = code == project::kSoilStrongRock ? QStringLiteral(" (side resistance or end bearing)")
+                                                            : QStringLiteral(" (side resistance and end bearing)");
+      if (gec10) return {QStringLiteral("strong rock: C √(pa qu), Kulhawy, Prakoso and Akbas (2005), as in ") + gec + mode,
+                         QStringLiteral("strong rock: Canadian Foundation Engineering Manual (1992)")};
+      return {QStringLiteral("strong rock: Horvath and Kenney (1979), as in ") + or99 + mode,
+              QStringLiteral("base in rock: Canadian Foundation Engineering Manual (1992), 3rd edition")};
+    }
+    case project::kSoilGravel:
+      return {QStringLiteral("decomposed rock or gravel: Mayne and Harris, in O'Neill et al. (1996), FHWA-RD-95-172"),
+              QStringLiteral("decomposed rock or gravel: O'Neill et al. (1996), FHWA-RD-95-172")};
+    case project::kSoilWeakRock:
+      return {QStringLiteral("weak rock (cohesive intermediate geomaterial): O'Neill et al. (1996), FHWA-RD-95-172, as in ") + or99,
+              QStringLiteral("weak rock: O'Neill et al. (1996), FHWA-RD-95-172")};
+    case project::kSoilGravellySand:
+    case project::kSoilRollinsGravel:
+      return {QStringLiteral("gravelly sand or gravel: beta method of Rollins et al. (2005), J. Geotech. Geoenviron. Eng. 131(8)"),
+              QStringLiteral("from the blow count, ") + or99};
+    default:
+      return {QStringLiteral("type %1").arg(code), QString()};
   }
+}
+
+// The standards and methods the results rest on, the factors and where they come from, the
+// exclusion zones and why, the units, the program and the manual every formula refers to.
+void DesignBasisSection(Builder& b, const Inputs& in) {
+  const auto& d = Data(in);
+  const Units& u = in.U;
+  const bool gec10 = d.MethodSet == settings::MethodSet::kGec10_2018;
+  b.FreshPage();
+  b.Title(QStringLiteral("Design basis"));
+  QString standard = gec10 ? QStringLiteral("Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC 10), with the AASHTO LRFD Bridge Design Specifications; layers of types without a 2018 method keep the 1999 methods below.")
+                           : QStringLiteral("O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and Design Methods. FHWA-IF-99-025, Federal Highway Administration.");
+  QString factors;
+  if (Lrfd(in)) {
+    factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")
+                  .arg(MethodText(in).section(QStringLiteral(": "), 1).chopped(1));
+  } else {
+    factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
+                  .arg(Num(d.FST), Num(d.FSB));
+  }
+  b.KeyValues({
+      {QStringLiteral("Design standard"), standard},
+      {QStringLiteral("Factors"), factors},
+      {QStringLiteral("Exclusion zones"),
+       QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
+           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
+           (gec10 && d.ScourDepth > 0
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either; below it the side resistance rests on the effective stress after scour.")
+                      .arg(Num(d.ScourDepth), u.Length())
+                : QString())},
+      {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")
+                                     : QStringLiteral("English: lengths in ft, forces in tons (2000 lb), stresses in lb/ft², moduli in lb/in², head movement in in.")},
+      {QStringLiteral("Program"), QStringLiteral("KORVA %1: the engine Korva2017_DLL with the desktop program korva2017 and the batch runner korva2017-run.").arg(QString::fromLatin1(kProgramVersion))},
+      {QStringLiteral("Reference for every formula"),
+       QStringLiteral("KORVA 2017 Technical Manual, version %1: the method, formula, unit and limit of every number printed, with the published sources and the verification problems.").arg(QString::fromLatin1(kProgramVersion))},
+  });
+  b.Heading(QStringLiteral("Methods per layer"));
+  std::vector<Row> rows;
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    const TLayerBasis basis = LayerBasis(in, r);
+    rows.push_back({{QString::number(r + 1), QStringLiteral("%1 to %2").arg(Num(top), Num(bottom)), basis.Side, basis.Base}});
+    top = bottom;
+  }
+  b.Table({{QStringLiteral("Layer"), 0.5, Align::Right},
+           {QStringLiteral("Depth (%1)").arg(u.Length()), 0.9, Align::Left},
+           {QStringLiteral("Side resistance"), 3.2, Align::Left},
+           {QStringLiteral("Base resistance"), 2.6, Align::Left}},
+          rows, 8.0,
+          {QStringLiteral("The base resistance is that of the layer at the base, averaged over two base diameters below it; the load-settlement curves follow the normalized load-transfer curves of Reese and O'Neill (1988), and a rock socket's curve Pells and Turner (1979) as in the FHWA procedures.")});
 }
 
 // A layer's limit as entered; 0 (or less) sets none.
@@ -1138,6 +1540,7 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
         graphHeight = b.Area().height() - b.Pt(40);
     }
     b.Need(graphHeight + b.Pt(16));
+    b.Mark(1, Q(g->UserCaption.empty() ? g->Caption : g->UserCaption));
     // A graph with a caption of its own (the design charts) shows it in the picture.
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
     b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) {
@@ -1145,6 +1548,221 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
       p.save();
       results::DrawPlot(p, *g, area);
       p.restore();
+    });
+    b.Space(10);
+  }
+}
+
+// A number in plain decimals with about `digits` significant digits (never an exponent).
+QString Plain(double v, int digits = 4) {
+  if (!std::isfinite(v)) return QStringLiteral("-");
+  if (v == 0) return QStringLiteral("0");
+  const int mag = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+  return Fixed(v, std::clamp(digits - 1 - mag, 0, 6));
+}
+
+// The values behind the design charts (load per diameter and length) and the socket curves
+// (head load and movement) as tables, for a reviewer who checks numbers rather than lines.
+void ValueTablesSection(Builder& b, const Inputs& in) {
+  const Units& u = in.U;
+  std::vector<const TGraphPlot*> charts;
+  if (in.Graphs && in.Plot.ok && Data(in).IChart > 0)
+    for (int n = 0; n < 10; ++n) {
+      const TGraphPlot& g = (*in.Graphs)[static_cast<GraphIndex>(results::kPltChart1 + n)];
+      if (g.LineCount() > 0 && g.Count() > 0) charts.push_back(&g);
+    }
+  bool sockets = false;
+  for (const TReportPass& p : in.Report.Passes)
+    for (const TReportCurve& c : p.Curves) sockets = sockets || (c.Name == "SOCKET" && !c.Rows.empty());
+  if (charts.empty() && !sockets) return;
+  b.FreshPage();
+  b.Title(QStringLiteral("Value tables"));
+  constexpr int kPerTable = 7;  // diameters side by side
+  for (const TGraphPlot* g : charts) {
+    b.Heading(Q(g->UserCaption.empty() ? g->Caption : g->UserCaption), 10);
+    b.Paragraph(QStringLiteral("The load (%1) that gives the chart's head movement, per shaft length (rows) and stem diameter (columns).").arg(u.Force()));
+    for (int from = 0; from < g->LineCount(); from += kPerTable) {
+      const int to = std::min(g->LineCount(), from + kPerTable);
+      std::vector<Column> cols = {{QStringLiteral("Length (%1)").arg(u.Length()), 1, Align::Right}};
+      for (int i = from; i < to; ++i) cols.push_back({Q(g->LineName(i)), 1, Align::Right});
+      std::vector<Row> rows;
+      for (int k = 0; k < g->Count(); ++k) {
+        Row r;
+        r.Cells << Num(g->Lines(from).Data[static_cast<std::size_t>(k)].y);
+        for (int i = from; i < to; ++i) {
+          const auto& data = g->Lines(i).Data;
+          r.Cells << (static_cast<std::size_t>(k) < data.size() ? Plain(data[static_cast<std::size_t>(k)].x, 4) : QStringLiteral("-"));
+        }
+        rows.push_back(r);
+      }
+      b.Table(cols, rows, 8.0);
+    }
+  }
+  for (const TReportPass& p : in.Report.Passes)
+    for (const TReportCurve& c : p.Curves) {
+      if (c.Name != "SOCKET" || c.Rows.empty()) continue;
+      QString head = QStringLiteral("Socket curve, case %1").arg(p.Case);
+      if (const auto* v = p.Find("DIAMETER OF STEM")) head += QStringLiteral(": stem %1 %2").arg(Q(v->Value.Text), u.Length());
+      b.Heading(head, 10);
+      std::vector<Row> rows;
+      for (const auto& r : c.Rows) rows.push_back({{Plain(r[0], 5), Plain(r[1], 4)}});
+      b.Table({{QStringLiteral("Head load (%1)").arg(u.Force()), 1, Align::Right},
+               {QStringLiteral("Head movement (%1)").arg(u.Movement()), 1, Align::Right}},
+              rows, 8.0);
+    }
+}
+
+// ---- Soil parameter plots ------------------------------------------------------------------
+
+// Depth profiles of the run's first analysed shaft from its JSON results (the depth loop's
+// trace): effective vertical stress and unit side resistance, in the project's units. Empty
+// when the run wrote no JSON results (or they are older than the report).
+struct TDepthTrace {
+  std::vector<results::TFloatPoint> Stress, UnitSide;  // (value, depth)
+};
+
+TDepthTrace ReadDepthTrace(const std::string& reportFile) {
+  TDepthTrace t;
+  const fs::path json = fs::path(reportFile).replace_extension(".json");
+  std::error_code e1, e2;
+  const auto jt = fs::last_write_time(json, e1);
+  const auto rt = fs::last_write_time(reportFile, e2);
+  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return t;
+  QFile f(QString::fromStdString(json.string()));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return t;
+  // Only the first pass's trace is parsed (the results of a large run are tens of MB): the
+  // array after the first "trace" key of the passes, cut out at its closing bracket.
+  const QByteArray bytes = f.readAll();
+  const qsizetype passes = bytes.indexOf("\"passes\"");
+  const qsizetype key = passes < 0 ? -1 : bytes.indexOf("\"trace\"", passes);
+  const qsizetype open = key < 0 ? -1 : bytes.indexOf('[', key);
+  if (open < 0) return t;
+  qsizetype close = -1;
+  int depth = 0;
+  bool text = false;
+  for (qsizetype i = open; i < bytes.size() && close < 0; ++i) {
+    const char ch = bytes[i];
+    if (text) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') text = false;
+    } else if (ch == '"') {
+      text = true;
+    } else if (ch == '[') {
+      ++depth;
+    } else if (ch == ']' && --depth == 0) {
+      close = i;
+    }
+  }
+  if (close < 0) return t;
+  const QJsonArray trace = QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
+  {
+    for (const QJsonValue& v : trace) {
+      const QJsonObject o = v.toObject();
+      const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+      const double sv = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
+      const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
+      if (!std::isfinite(z)) continue;
+      if (std::isfinite(sv)) t.Stress.push_back({sv, z});
+      if (std::isfinite(fs)) t.UnitSide.push_back({fs, z});
+    }
+  }
+  return t;
+}
+
+// The strength parameters of the layers as the analysis used them (the report's input echo):
+// cu of clay and shale, qu of rock (both stresses) and the blow count N, linear in a layer.
+void AddStrengthLines(const Inputs& in, TGraphPlot& stress, TGraphPlot& blows) {
+  const auto& D = in.Project->tables.D;
+  double top = 0;
+  for (int r = 0; r < D.RowCount(); ++r) {
+    const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
+    if (r < static_cast<int>(in.Report.Layers.size())) {
+      for (const TLayerValue& v : in.Report.Layers[static_cast<std::size_t>(r)].Values) {
+        const bool cu = v.Label.rfind("UNDRAINED SHEAR STRENGTH", 0) == 0;
+        const bool qu = v.Label.rfind("UNIAXIAL COMPRESSION STRENGTH OF ROCK", 0) == 0;
+        const bool n = v.Label.rfind("BLOWS PER FOOT", 0) == 0;
+        if ((!cu && !qu && !n) || !v.Top.Value) continue;
+        const double a = *v.Top.Value, c = v.Single || !v.Bottom.Value ? a : *v.Bottom.Value;
+        if (a == 0 && c == 0) continue;
+        TGraphPlot& g = n ? blows : stress;
+        g.AddLine(QStringLiteral("%1, layer %2").arg(n ? QStringLiteral("N") : cu ? QStringLiteral("cu") : QStringLiteral("qu")).arg(r + 1).toStdString(),
+                  {{a, top}, {c, bottom}});
+      }
+    }
+    top = bottom;
+  }
+}
+
+void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
+  if (!in.ReportRead || in.Project->tables.D.RowCount() == 0) return;
+  const Units& u = in.U;
+  const TDepthTrace trace = ReadDepthTrace(files.Report);
+  const auto panel = [&](const char* caption, const QString& x, const QString& unit) {
+    auto g = std::make_shared<TGraphPlot>();
+    g->SetUnits(3);
+    g->Caption = caption;
+    g->XCaption = x.toStdString();
+    g->XUnits = unit.toStdString();
+    g->YCaption = "Depth";
+    g->YUnits = u.Length().toStdString();
+    g->XOnTop = true;
+    g->ShowLegend = false;
+    g->Markers = 0;
+    return g;
+  };
+  auto stress = panel("Effective vertical stress", QStringLiteral("Effective vertical stress"), u.Stress());
+  auto strength = panel("Strength: cu and qu", QStringLiteral("cu (clay, shale), qu (rock)"), u.Stress());
+  auto blows = panel("Blow count N", QStringLiteral("SPT blow count N"), QStringLiteral("blows/ft"));
+  auto side = panel("Unit side resistance", QStringLiteral("Unit side resistance"), u.Stress());
+  if (!trace.Stress.empty()) stress->AddLine("effective vertical stress", trace.Stress);
+  if (!trace.UnitSide.empty()) side->AddLine("unit side resistance", trace.UnitSide);
+  AddStrengthLines(in, *strength, *blows);
+  // The depth axis of every panel spans the profile.
+  const double bottom = in.Project->tables.D.GetFloatValue(project::kColDepthBottom, in.Project->tables.D.RowCount() - 1);
+  for (auto* g : {stress.get(), strength.get(), blows.get(), side.get()}) {
+    if (!g->HasSomethingToDraw()) continue;
+    g->AddLine("profile", {{0, 0}, {0, bottom}}).Visible = false;
+    // The soil column beside the values.
+    results::AddLayersGraphPlot(*g, in.Project->tables.D);
+    g->ShowLayers = g->LayerLineCount() > 0;
+  }
+
+  b.FreshPage();
+  b.Title(QStringLiteral("Soil parameters against depth"));
+  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress and the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %1, the blow count N), linear in each layer.").arg(u.Stress()));
+  if (trace.Stress.empty())
+    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
+                9.0, true);
+  const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
+  const int res = b.Writer().resolution();
+  const double height = std::min(b.Remaining() / 2 - b.Pt(12), b.Area().height() * 0.42);
+  const std::vector<std::shared_ptr<TGraphPlot>> all{stress, strength, blows, side};
+  for (std::size_t row = 0; row < 2; ++row) {
+    b.Need(height);
+    b.Mark(1, Q(all[row * 2]->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1]->Caption));
+    b.Picture(height, [g1 = all[row * 2], g2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
+      const int half = r.width() / 2;
+      for (int k = 0; k < 2; ++k) {
+        const auto& g = k == 0 ? g1 : g2;
+        const QRect box(r.left() + k * half, r.top(), half - 10, r.height());
+        if (!g->HasSomethingToDraw() || !results::ResetView(*g)) {
+          p.save();
+          p.setPen(QColor(0x70, 0x70, 0x70));
+          p.drawRect(box);
+          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\nnot available from this run"));
+          p.restore();
+          continue;
+        }
+        results::TDrawArea area;
+        area.Bounds = {box.left(), box.top(), box.right(), box.bottom()};
+        area.PixelsPerInch = QPoint(res, res);
+        area.FontHeight = fontHeight;
+        area.PrintLegend = false;
+        results::LayoutPage(area, *g);
+        p.save();
+        results::DrawPlot(p, *g, area);
+        p.restore();
+      }
     });
     b.Space(10);
   }
@@ -1210,6 +1828,60 @@ void AppendixSection(Builder& b, const Inputs& in) {
   }
 }
 
+// ---- Table of contents ---------------------------------------------------------------------
+
+// Pages of the contents: one line per outline entry (sections, and indented below them the
+// shafts, the graphs and the headings), with its page number, linked by the bookmarks too.
+std::vector<Page> ContentsPages(QPdfWriter& writer, const QRect& content, const std::vector<TOutlineEntry>& outline,
+                                int at, int shift) {
+  Builder c(writer, content);
+  c.Title(QStringLiteral("Contents"), false);
+  const QFont f0 = c.Sans(9.5, true), f1 = c.Sans(8.5);
+  for (const TOutlineEntry& e : outline) {
+    const QFont f = e.Level == 0 ? f0 : f1;
+    const QFontMetricsF fm(f, &writer);
+    const double h = fm.lineSpacing() * (e.Level == 0 ? 1.35 : 1.1);
+    const QString page = QString::number(e.Page + 1 + (e.Page >= at ? shift : 0));
+    const double indent = e.Level == 0 ? 0 : c.Pt(16);
+    const QString title = fm.elidedText(Q(e.Title), Qt::ElideRight, content.width() - indent - c.Pt(60));
+    c.Picture(h, [=](QPainter& p, const QRect& r) {
+      p.setFont(f);
+      p.setPen(Qt::black);
+      const double base = r.bottom() - fm.descent();
+      const double left = r.left() + indent;
+      p.drawText(QPointF(left, base), title);
+      const double right = r.right() - fm.horizontalAdvance(page);
+      p.drawText(QPointF(right, base), page);
+      // A dotted leader between the title and the number.
+      const double from = left + fm.horizontalAdvance(title) + fm.horizontalAdvance(QStringLiteral(" "));
+      const double to = right - fm.horizontalAdvance(QStringLiteral(" "));
+      if (to > from) {
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1, Qt::DotLine));
+        p.drawLine(QPointF(from, base), QPointF(to, base));
+      }
+    });
+  }
+  std::vector<Page> pages = std::move(c.Pages());
+  while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
+  return pages;
+}
+
+// Puts the contents before page `at`; the outline's pages from there on move by its length,
+// and the contents get a bookmark of their own.
+void InsertContents(QPdfWriter& writer, const QRect& content, std::vector<Page>& pages, std::vector<TOutlineEntry>& outline,
+                    std::size_t at) {
+  // Made twice: the first time to learn its length, which the page numbers depend on.
+  const int first = static_cast<int>(at);
+  const int length = static_cast<int>(ContentsPages(writer, content, outline, first, 0).size());
+  std::vector<Page> contents = ContentsPages(writer, content, outline, first, length);
+  for (TOutlineEntry& e : outline)
+    if (e.Page >= static_cast<int>(at)) e.Page += static_cast<int>(contents.size());
+  const auto pos = std::find_if(outline.begin(), outline.end(), [at](const TOutlineEntry& e) { return e.Page >= static_cast<int>(at); });
+  outline.insert(pos, TOutlineEntry{0, "Contents", static_cast<int>(at), static_cast<double>(content.top())});
+  pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(contents.begin()),
+               std::make_move_iterator(contents.end()));
+}
+
 // ---- PDF information -----------------------------------------------------------------------
 
 QByteArray PdfTextString(const QString& s) {
@@ -1264,6 +1936,120 @@ QByteArray StampPdfInformation(const QByteArray& pdf, const std::string& author)
   return out + tail;
 }
 
+QByteArray AddPdfOutline(const QByteArray& pdf, const std::vector<TOutlineEntry>& entries) {
+  if (entries.empty()) return pdf;
+  // The last trailer: the size, the catalog and the information dictionary.
+  const qsizetype trailer = pdf.lastIndexOf("\ntrailer");
+  const qsizetype startxref = pdf.lastIndexOf("startxref");
+  if (trailer < 0 || startxref < trailer) return pdf;
+  const QByteArray tail = pdf.mid(trailer, startxref - trailer);
+  const auto number = [](const QByteArray& text, const QByteArray& key) -> qint64 {
+    const qsizetype at = text.indexOf(key);
+    if (at < 0) return -1;
+    qsizetype i = at + key.size();
+    while (i < text.size() && text[i] == ' ') ++i;
+    qsizetype j = i;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    bool ok = false;
+    const qint64 v = text.mid(i, j - i).toLongLong(&ok);
+    return ok ? v : -1;
+  };
+  const qint64 size = number(tail, "/Size"), root = number(tail, "/Root"), info = number(tail, "/Info");
+  const qint64 prev = number(pdf.mid(startxref), "startxref\n");
+  if (size <= 0 || root <= 0 || prev <= 0) return pdf;
+  // The catalog and the pages in their order.
+  const QByteArray rootHead = "\n" + QByteArray::number(root) + " 0 obj";
+  const qsizetype catalogAt = pdf.indexOf(rootHead);
+  const qsizetype catalogEnd = catalogAt < 0 ? -1 : pdf.indexOf("endobj", catalogAt);
+  if (catalogEnd < 0) return pdf;
+  QByteArray catalog = pdf.mid(catalogAt + rootHead.size(), catalogEnd - catalogAt - rootHead.size()).trimmed();
+  if (!catalog.startsWith("<<") || !catalog.endsWith(">>") || catalog.contains("/Outlines")) return pdf;
+  const qint64 pagesObj = number(catalog, "/Pages");
+  const QByteArray pagesHead = "\n" + QByteArray::number(pagesObj) + " 0 obj";
+  const qsizetype pagesAt = pdf.indexOf(pagesHead);
+  const qsizetype kidsAt = pagesAt < 0 ? -1 : pdf.indexOf("/Kids", pagesAt);
+  const qsizetype open = kidsAt < 0 ? -1 : pdf.indexOf('[', kidsAt);
+  const qsizetype close = open < 0 ? -1 : pdf.indexOf(']', open);
+  if (close < 0) return pdf;
+  std::vector<qint64> pages;
+  for (const QByteArray& w : pdf.mid(open + 1, close - open - 1).simplified().split(' '))
+    if (w != "0" && w != "R" && !w.isEmpty()) pages.push_back(w.toLongLong());
+
+  // Objects: the outline's root, then one per entry.
+  const qint64 first = size;
+  const std::size_t n = entries.size();
+  std::vector<int> parent(n, -1);
+  std::vector<std::vector<int>> kids(n + 1);  // kids[n]: the root's
+  std::vector<int> stack;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int level = std::max(0, entries[i].Level);
+    while (!stack.empty() && std::max(0, entries[static_cast<std::size_t>(stack.back())].Level) >= level) stack.pop_back();
+    parent[i] = stack.empty() ? -1 : stack.back();
+    kids[parent[i] < 0 ? n : static_cast<std::size_t>(parent[i])].push_back(static_cast<int>(i));
+    stack.push_back(static_cast<int>(i));
+  }
+  const auto obj = [first](int i) { return QByteArray::number(first + 1 + i) + " 0 R"; };
+  const QByteArray rootRef = QByteArray::number(first) + " 0 R";
+  // An entry with few kids shows them open; a long list (the shafts of a large run) stays closed.
+  std::vector<int> visible(n + 1, 0);
+  for (std::size_t i = n; i-- > 0;) {
+    int v = 0;
+    for (int k : kids[i]) v += 1 + visible[static_cast<std::size_t>(k)];
+    visible[i] = kids[i].size() <= 12 ? v : 0;
+  }
+  int rootCount = 0;
+  for (int k : kids[n]) rootCount += 1 + visible[static_cast<std::size_t>(k)];
+
+  QByteArray out = pdf;
+  if (!out.endsWith('\n')) out += '\n';
+  std::vector<std::pair<qint64, qint64>> offsets;  // object, offset
+  const auto add = [&](qint64 number, const QByteArray& body) {
+    offsets.emplace_back(number, out.size());
+    out += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  {
+    QByteArray body = "<<\n/Type /Outlines\n";
+    if (!kids[n].empty()) body += "/First " + obj(kids[n].front()) + "\n/Last " + obj(kids[n].back()) + "\n";
+    body += "/Count " + QByteArray::number(rootCount) + "\n>>";
+    add(first, body);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const TOutlineEntry& e = entries[i];
+    const std::vector<int>& siblings = kids[parent[i] < 0 ? n : static_cast<std::size_t>(parent[i])];
+    const auto at = std::find(siblings.begin(), siblings.end(), static_cast<int>(i));
+    QByteArray body = "<<\n/Title " + PdfTextString(Q(e.Title)) + "\n/Parent " + (parent[i] < 0 ? rootRef : obj(parent[i])) + "\n";
+    if (at != siblings.begin()) body += "/Prev " + obj(*(at - 1)) + "\n";
+    if (at + 1 != siblings.end()) body += "/Next " + obj(*(at + 1)) + "\n";
+    if (!kids[i].empty()) {
+      int all = 0;
+      for (int k : kids[i]) all += 1;
+      body += "/First " + obj(kids[i].front()) + "\n/Last " + obj(kids[i].back()) + "\n/Count " +
+              QByteArray::number(visible[i] > 0 ? visible[i] : -all) + "\n";
+    }
+    const std::size_t page = static_cast<std::size_t>(std::clamp(e.Page, 0, static_cast<int>(pages.size()) - 1));
+    if (!pages.empty()) {
+      char top[32];
+      std::snprintf(top, sizeof top, "%.2f", std::isfinite(e.Top) ? e.Top : 0.0);
+      body += "/Dest [" + QByteArray::number(pages[page]) + " 0 R /XYZ 0 " + QByteArray(top) + " 0]\n";
+    }
+    add(first + 1 + static_cast<qint64>(i), body + ">>");
+  }
+  catalog.chop(2);
+  add(root, catalog.trimmed() + "\n/Outlines " + rootRef + "\n/PageMode /UseOutlines\n>>");
+
+  // The update's cross-reference section: the catalog, then the new objects in a row.
+  const qsizetype xref = out.size();
+  const auto entry = [](qint64 offset) { return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n"; };
+  out += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(root) + " 1\n" + entry(offsets.back().second);
+  out += QByteArray::number(first) + " " + QByteArray::number(static_cast<qint64>(n + 1)) + "\n";
+  for (std::size_t i = 0; i + 1 < offsets.size(); ++i) out += entry(offsets[i].second);
+  out += "trailer\n<<\n/Size " + QByteArray::number(first + static_cast<qint64>(n) + 1) + "\n";
+  if (info > 0) out += "/Info " + QByteArray::number(info) + " 0 R\n";
+  out += "/Root " + QByteArray::number(root) + " 0 R\n/Prev " + QByteArray::number(prev) + "\n>>\nstartxref\n" +
+         QByteArray::number(static_cast<qint64>(xref)) + "\n%%EOF\n";
+  return out;
+}
+
 TReportResult RenderCalculationReport(const project::Project& projectIn, const std::string& projectFile,
                                       const TReportRequest& request, QByteArray& pdf) {
   TReportResult result;
@@ -1297,9 +2083,11 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   if (!request.NotBefore || fs::last_write_time(files.Plot, ec) >= *request.NotBefore)
     in.Plot = results::ReadPlotData(files.Plot, project, *in.Graphs, false);
   in.Status = request.Status.value_or(in.Report.NeedAnotherLayer ? 7 : 0);
+  in.Parts = request.Parts;
 
   const TPaper paper = request.Paper == TPaper::Automatic ? (in.U.SI ? TPaper::A4 : TPaper::Letter) : request.Paper;
 
+  std::vector<TOutlineEntry> outlinePoints;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   {
@@ -1317,19 +2105,38 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     const QRect content(mm(18), mm(22), page.width() - mm(18) - mm(15), page.height() - mm(22) - mm(20));
 
     Builder b(writer, content);
+    if (request.Parts.DocumentControl) TitleBlock(b, in);
     if (request.Parts.Summary) SummarySection(b, in);
+    // The table of contents follows the summary; it is made last and put in its place.
+    const std::size_t contentsAt = b.Pages().size() - (b.Pages().back().Ops.empty() ? 1 : 0);
+    if (request.Parts.DesignBasis) DesignBasisSection(b, in);
     if (request.Parts.Input) InputSection(b, in);
+    if (request.Parts.SoilPlots) SoilPlotsSection(b, in, files);
     if (request.Parts.Tables && in.ReportRead) TablesSection(b, in);
     GraphsSection(b, in, ChosenGraphs(in, request.Parts));
+    if (request.Parts.ValueTables) ValueTablesSection(b, in);
     if (request.Parts.Tables && in.ReportRead) ComparisonSection(b, in);
     if (request.Parts.Elevation) ElevationSection(b, project);
     if (request.Parts.Appendix && (in.ReportRead || in.MessagesRead)) AppendixSection(b, in);
 
     std::vector<Page>& pages = b.Pages();
     while (pages.size() > 1 && pages.back().Ops.empty()) pages.pop_back();
+    std::vector<TOutlineEntry>& outline = b.Outline();
+    if (request.Parts.Contents && contentsAt < pages.size() && !outline.empty())
+      InsertContents(writer, content, pages, outline, contentsAt);
     const int count = static_cast<int>(pages.size());
-    const QString left = QStringLiteral("KORVA %1").arg(QString::fromLatin1(kProgramVersion));
-    const QString projectTitle = Q(project.data.Title).trimmed();
+    // The header: the program, and the project with the document control's short form
+    // ("No. P-2207 · Rev. B · Pier 2, shaft 3").
+    const settings::DocumentFields& doc = project.data.Document;
+    QString left = QStringLiteral("KORVA %1").arg(QString::fromLatin1(kProgramVersion));
+    QString headerRight = Q(project.data.Title).trimmed();
+    if (request.Parts.DocumentControl) {
+      const auto oneLine = [](const std::string& t) { return Field(t).simplified(); };
+      if (!doc.project_number.empty()) left += QStringLiteral("  ·  No. ") + oneLine(doc.project_number);
+      if (!doc.revision.empty()) left += QStringLiteral("  ·  Rev. ") + oneLine(doc.revision);
+      // The element first: a long title is shortened, the element never.
+      if (!doc.element.empty()) headerRight = oneLine(doc.element) + QStringLiteral("  ·  ") + headerRight;
+    }
     const QString file = Q(fs::path(projectFile).filename().string());
     const QString run = RunText(in);
     const QFont hf = b.Sans(8);
@@ -1345,10 +2152,9 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
       const QFontMetricsF fm(hf, &writer);
       const double headerBase = mm(14);
       const double footerBase = page.height() - mm(12);
-      const double half = content.width() * 0.8;
-      p.drawText(QPointF(content.left(), headerBase), left);
-      p.drawText(QPointF(content.right() - fm.horizontalAdvance(fm.elidedText(projectTitle, Qt::ElideRight, half)), headerBase),
-                 fm.elidedText(projectTitle, Qt::ElideRight, half));
+        p.drawText(QPointF(content.left(), headerBase), left);
+      const QString right = fm.elidedText(headerRight, Qt::ElideRight, content.width() - fm.horizontalAdvance(left) - mm(6));
+      p.drawText(QPointF(content.right() - fm.horizontalAdvance(right), headerBase), right);
       p.setPen(QPen(QColor(0x90, 0x90, 0x90), b.Pt(0.5)));
       p.drawLine(QPointF(content.left(), headerBase + mm(2)), QPointF(content.right(), headerBase + mm(2)));
       p.drawLine(QPointF(content.left(), footerBase - fm.ascent() - mm(2)), QPointF(content.right(), footerBase - fm.ascent() - mm(2)));
@@ -1360,9 +2166,19 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
     }
     p.end();
     result.Pages = count;
+    // The outline's positions in points from the page's bottom.
+    const double pageHeight = writer.pageLayout().fullRect(QPageLayout::Point).height();
+    for (TOutlineEntry e : outline) {
+      e.Top = std::max(0.0, pageHeight - (e.Top - b.Pt(14)) * 72.0 / res);
+      if (e.Page >= 0 && e.Page < count) outlinePoints.push_back(e);
+    }
   }
   buffer.close();
-  pdf = StampPdfInformation(pdf, request.Author.empty() ? UserName() : request.Author);
+  // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
+  // the user's name as before.
+  const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
+  pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
+  pdf = AddPdfOutline(pdf, outlinePoints);
   result.Ok = true;
   return result;
 }

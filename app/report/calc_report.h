@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/design_checks.h"
 #include "graph_data.h"
 #include "report_reader.h"
 
@@ -38,10 +39,17 @@ struct TReportParts {
   bool DesignCharts = true;     // every design chart, when the project has them
   bool Elevation = true;
   bool Appendix = true;         // the report and the message file, line for line
+  bool DocumentControl = true;  // the title block on the first page and in every header
+  bool DesignBasis = true;      // standards, methods per layer, factors, references
+  bool Checks = true;           // the loads against the resistance and the movement
+  bool Contents = true;         // the table of contents (the PDF's bookmarks are always there)
+  bool SoilPlots = true;        // stress, strength and unit side resistance against depth
+  bool ValueTables = true;      // the design charts' and socket curves' values as tables
 
+  // Something to write: the parts of the document's own content (the others only add to it).
   bool Any() const {
     return Summary || Input || Tables || CapacityGraphs || SettlementGraphs || TransferGraphs ||
-           DesignCharts || Elevation || Appendix;
+           DesignCharts || Elevation || Appendix || DesignBasis || SoilPlots || ValueTables;
   }
 };
 
@@ -57,7 +65,8 @@ struct TReportRequest {
   // The engine's run status when the caller ran it; otherwise the status is judged from the
   // files (a report that stopped for another soil layer is 7, anything else 0).
   std::optional<int> Status;
-  // The PDF's author field; empty: the user's name.
+  // The PDF's author field when the project names nobody as "prepared by"; empty: the
+  // user's name. The project's "prepared by" always wins.
   std::string Author;
   // Result files written before this time belong to an earlier run and are left out (the
   // runner sets the start of its run, so that a run that wrote nothing shows no old numbers).
@@ -120,7 +129,18 @@ struct TShaftSummary {
   bool NeedAnotherLayer = false;
   // A design depth beyond what the profile allows: the warning sentence; empty otherwise.
   std::string TargetNotReached;
+  // The checks against the project's loads (when it gives them): the allowable (ASD) or
+  // factored (LRFD) resistance against the load, and the head movement at the service load
+  // (LRFD without one: the factored load) against the tolerable movement. A movement beyond
+  // the curve is checked with the curve's last movement and is never "OK".
+  std::optional<checks::Check> Resistance;
+  std::optional<double> CheckMovement;  // the head movement at the check's load
+  bool CheckMovementBeyondCurve = false;
+  std::optional<checks::Check> MovementCheck;
 };
+
+// The checks of one analysed shaft against the loads (fills the summary's check fields).
+void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd);
 
 // The head movement at `load` on a load-settlement curve through the origin (rows of head
 // load and head movement), by linear interpolation; nullopt when the load lies beyond the
@@ -129,6 +149,22 @@ std::optional<double> MovementAtLoad(const TReportCurve& curve, double load);
 
 // "Page 3 of 12".
 std::string PageLabel(int page, int pages);
+
+// An entry of the PDF's outline (bookmarks): its level (0 top), its title, the page (from 0)
+// and the height on the page it leads to, in points from the page's bottom edge.
+struct TOutlineEntry {
+  int Level = 0;
+  std::string Title;
+  int Page = 0;
+  double Top = 0;
+};
+
+// Adds the outline to a PDF of QPdfWriter's form as an incremental update (new objects, a new
+// catalog naming them and a cross-reference section of its own after the existing bytes,
+// which stay as they are). An entry of level n+1 is a child of the entry of level n before
+// it. The bytes are returned unchanged when they are not of the expected form or there is no
+// entry.
+QByteArray AddPdfOutline(const QByteArray& pdf, const std::vector<TOutlineEntry>& entries);
 
 // Sets the Author field of a PDF's information dictionary and, with SOURCE_DATE_EPOCH set,
 // its creation date to that time; the cross-reference table is corrected. The bytes are

@@ -441,10 +441,20 @@ TReportFile ParseReport(std::string_view text) {
 }
 
 bool IsTraceLine(std::string_view line) {
-  return !Blank(line) && std::none_of(line.begin(), line.end(), [](char c) {
-    return std::isalpha(static_cast<unsigned char>(c));
-  });
+  // Numbers only: a rule of dashes under a message's heading is part of the message.
+  return std::any_of(line.begin(), line.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+         std::all_of(line.begin(), line.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) || c == ' ' || c == '\t' || c == '.' || c == '-' ||
+                  c == '+' || c == '\r';
+         });
 }
+
+namespace {
+// A line that starts a message of its own, even without an empty line before it.
+bool MessageHeading(std::string_view line) {
+  return line.find("ERROR MESSAGE") != std::string_view::npos || line.find("*****WARNING*****") != std::string_view::npos;
+}
+}  // namespace
 
 std::vector<TMessageBlock> ParseMessages(std::string_view text) {
   std::vector<TMessageBlock> blocks;
@@ -468,10 +478,104 @@ std::vector<TMessageBlock> ParseMessages(std::string_view text) {
       flush();
       continue;
     }
+    if (MessageHeading(line)) flush();
     current.emplace_back(line);
   }
   flush();
   return blocks;
+}
+
+std::string_view SeverityName(TSeverity s) {
+  return s == TSeverity::Error ? "error" : s == TSeverity::Warning ? "warning" : "note";
+}
+
+std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& blocks) {
+  struct Rule {
+    TMessageTopic topic;
+    std::string_view needle;  // in the block's text (upper case)
+    TSeverity severity;
+    std::string_view name, meaning;
+  };
+  static const Rule kRules[] = {
+      {TMessageTopic::WeakRockRange, "SHOULD BE GREATER THAN", TSeverity::Error,
+       "Weak-rock method outside its range",
+       "The weak-rock (cohesive intermediate geomaterial) method met a socket diameter, a socket "
+       "length to diameter ratio or a modulus ratio Ec/Em outside the range it was derived for: "
+       "the side resistance of a weak-rock layer, and the socket curve of a base in weak rock, "
+       "are an extrapolation."},
+      {TMessageTopic::WeakRockValue, "WEAK ROCK AT DEPTH", TSeverity::Note,
+       "Weak-rock value replaced",
+       "The weak-rock method met a value it cannot use (a zero or negative term) and took the "
+       "stated one at that depth."},
+      {TMessageTopic::TargetNotReached, "NOT REACHED", TSeverity::Warning, "Design length not reached",
+       "The design length lies deeper than the profile allows (the base needs two base "
+       "diameters of profile below it): the results are those of the shorter shaft the message names."},
+      {TMessageTopic::ProfileTooShort, "2-DIAMETER DEPTH", TSeverity::Note, "Profile too short below the base",
+       "The soil profile ends less than two base diameters below a shaft length: the base "
+       "resistance of the deepest lengths cannot be averaged, and the analysis stops above them."},
+      {TMessageTopic::NeedAnotherLayer, "SOIL DEPTH", TSeverity::Error, "Profile too short for the design load",
+       "No length within the soil profile carries the design load: the profile must go deeper."},
+      {TMessageTopic::NeedAnotherLayer, "ANOTHER SOIL LAYER", TSeverity::Error, "Profile too short for the design load",
+       "No length within the soil profile carries the design load: the profile must go deeper."},
+      {TMessageTopic::SegmentNotSettled, "DID NOT CONVERGE", TSeverity::Note, "Load-transfer iteration not settled",
+       "A shaft segment's load-transfer iteration did not settle: the load-settlement curve "
+       "near that movement is less exact; the capacities are unaffected."},
+      {TMessageTopic::StrengthCurve, "BEYOND THE EXTENT", TSeverity::Warning, "Beyond the strength curve",
+       "A value lies beyond the strength curve given, which is extended: check the curve."},
+      {TMessageTopic::CurvesOnlyInSoil, "AVAILABLE ONLY FOR SAND AND CLAY", TSeverity::Note, "No t-z curves in rock",
+       "Rock and intermediate-geomaterial layers have no t-z or q-w curves; the results are unaffected."},
+      {TMessageTopic::CurvesOnlyInSoil, "SAND AND CLAY LAYERS ONLY", TSeverity::Note, "No t-z curves in rock",
+       "Rock and intermediate-geomaterial layers have no t-z or q-w curves; the results are unaffected."},
+  };
+  std::vector<TMessageKind> kinds;
+  for (const TMessageBlock& b : blocks) {
+    std::string text;
+    for (const std::string& l : b.Lines) {
+      for (char c : l) text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      text += '\n';
+    }
+    const Rule* rule = nullptr;
+    for (const Rule& r : kRules)
+      if (text.find(r.needle) != std::string::npos) {
+        rule = &r;
+        break;
+      }
+    TMessageKind k;
+    // The main line: the one that names the kind, otherwise the first that is no heading or rule.
+    for (const std::string& l : b.Lines) {
+      const std::string_view t = Trim(l);
+      if (t.empty() || t.find("ERROR MESSAGE") != std::string_view::npos || t.find_first_not_of("-*") == std::string_view::npos ||
+          t.find("****") != std::string_view::npos)
+        continue;
+      std::string upper(t);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool names = rule && upper.find(rule->needle) != std::string::npos;
+      if (k.Example.empty() || names) k.Example = std::string(t);
+      if (!rule || names) break;
+    }
+    if (rule) {
+      k.Topic = rule->topic;
+      k.Severity = rule->severity;
+      k.Name = rule->name;
+      k.Meaning = rule->meaning;
+    } else {
+      k.Severity = text.find("ERROR") != std::string::npos     ? TSeverity::Error
+                   : text.find("WARNING") != std::string::npos ? TSeverity::Warning
+                                                               : TSeverity::Note;
+      k.Name = "Other message";
+      k.Meaning = "See the message itself (Appendix B).";
+    }
+    auto same = std::find_if(kinds.begin(), kinds.end(), [&](const TMessageKind& x) {
+      return x.Topic == k.Topic && (k.Topic != TMessageTopic::Other || x.Example == k.Example);
+    });
+    if (same == kinds.end()) {
+      k.Count = b.Count;
+      kinds.push_back(k);
+    } else {
+      same->Count += b.Count;
+    }
+  }
+  return kinds;
 }
 
 std::vector<std::string> ReportWarnings(const std::filesystem::path& report) {

@@ -151,6 +151,33 @@ bool IsTraceLine(std::string_view line);
 // with their count, in the order of their first appearance.
 std::vector<TMessageBlock> ParseMessages(std::string_view text);
 
+// The messages of a run by kind, for the reviewer: how severe the kind is, its name, what it
+// means for the results, and how many messages of the kind the file holds (repeats counted).
+enum class TSeverity { Error, Warning, Note };
+enum class TMessageTopic {
+  WeakRockRange,     // the weak-rock method outside the range it was derived for
+  WeakRockValue,     // the weak-rock method met a value it cannot use and took another
+  TargetNotReached,  // a design depth beyond what the profile allows
+  ProfileTooShort,   // the base's averaging zone needs more profile below the shaft
+  NeedAnotherLayer,  // no length within the profile carries the design load
+  SegmentNotSettled, // a load-transfer iteration did not settle
+  StrengthCurve,     // a value beyond the strength curve given
+  CurvesOnlyInSoil,  // t-z and q-w curves exist for sand and clay only
+  Other,
+};
+struct TMessageKind {
+  TMessageTopic Topic = TMessageTopic::Other;
+  TSeverity Severity = TSeverity::Note;
+  std::string Name;     // "Weak-rock method outside its range"
+  std::string Meaning;  // what it means for the results, in general
+  std::string Example;  // the first message's main line
+  int Count = 0;
+};
+// Kinds in the order of their first message; errors, warnings and notes as the message's
+// own heading calls it (ERROR MESSAGE, WARNING, NOTE), or as its topic is.
+std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& blocks);
+std::string_view SeverityName(TSeverity s);  // "error", "warning", "note"
+
 // The text's lines with line ends (LF or CR LF) removed and trailing blanks kept.
 std::vector<std::string> SplitLines(std::string_view text);
 

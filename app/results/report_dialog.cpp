@@ -32,7 +32,15 @@ constexpr std::array<PartEntry, TDlgCalcReport::kPartCount> kParts{{
     {"Design charts", &TReportParts::DesignCharts},
     {"Elevation", &TReportParts::Elevation},
     {"Appendix (the report and message file)", &TReportParts::Appendix},
+    // The calculation package's parts (their own group).
+    {"Title block and document control in the headers", &TReportParts::DocumentControl},
+    {"Loads and checks (when the project gives loads)", &TReportParts::Checks},
+    {"Design basis", &TReportParts::DesignBasis},
+    {"Table of contents", &TReportParts::Contents},
+    {"Soil parameter plots", &TReportParts::SoilPlots},
+    {"Design-chart and socket-curve values as tables", &TReportParts::ValueTables},
 }};
+constexpr std::size_t kFirstPackagePart = 9;
 constexpr int kTransferBox = 5;
 constexpr int kChartBox = 6;
 
@@ -47,14 +55,20 @@ TDlgCalcReport::TDlgCalcReport(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
 
   auto* contents = new QGroupBox(QStringLiteral("Contents"), this);
+  auto* package = new QGroupBox(QStringLiteral("Calculation package"), this);
   auto* boxes = new QVBoxLayout(contents);
+  auto* packageBoxes = new QVBoxLayout(package);
   for (std::size_t i = 0; i < kParts.size(); ++i) {
-    boxes_[i] = new QCheckBox(QString::fromLatin1(kParts[i].caption), contents);
+    QGroupBox* group = i < kFirstPackagePart ? contents : package;
+    boxes_[i] = new QCheckBox(QString::fromLatin1(kParts[i].caption), group);
     boxes_[i]->setChecked(true);
-    boxes->addWidget(boxes_[i]);
+    (i < kFirstPackagePart ? boxes : packageBoxes)->addWidget(boxes_[i]);
     connect(boxes_[i], &QCheckBox::toggled, this, [this] { UpdateOk(); });
   }
-  layout->addWidget(contents);
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(contents);
+  groups->addWidget(package, 0, Qt::AlignTop);
+  layout->addLayout(groups);
 
   auto* paperRow = new QHBoxLayout;
   auto* paperLabel = new QLabel(QStringLiteral("&Paper:"), this);

@@ -19,7 +19,7 @@ class TDlgCalcReport : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kPartCount = 9;
+  static constexpr int kPartCount = 15;
 
   explicit TDlgCalcReport(QWidget* parent = nullptr);
 

@@ -262,6 +262,7 @@ void TMainForm::CreateMenus() {
   for (QAction* a : {methodSet1999_, methodSet2018_}) a->setCheckable(true);
   dataMenu_->addAction("&Water Table", this, [this] { OpenDialog([this] { TfrmWaterDepth::Open(host_); }); });
   dataMenu_->addAction("Sc&our Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
+  dataMenu_->addAction("&Report Information", this, [this] { OpenDialog([this] { TDlgReportInfo::Open(host_); }); });
   dataMenu_->addSeparator();
   multipleLengths_ = dataMenu_->addAction("Evaluate Multiple Shaft Lengths", this,
                                           [this] { OpenDialog([this] { TfrmVaryLength::Open(host_); }); });

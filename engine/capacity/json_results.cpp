@@ -1,5 +1,6 @@
 #include "json_results.h"
 
+#include "frame/design_checks.h"
 #include "frame/json_writer.h"
 #include "report.h"
 #include "resistance.h"
@@ -218,6 +219,21 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.member("method_set", std::string(settings::MethodSetName(in.METHOD_SET)));
     j.member("scour_depth", c.length(in.SCOUR));
     j.member("compare_method_sets", in.COMPARE);
+  }
+  // The calculation report's document fields and the loads of its checks, when given.
+  if (!raw_.DOCUMENT.empty()) {
+    j.key("document").begin_object();
+    for (const settings::DocumentField& f : settings::kDocumentFields) j.member(std::string(f.key), raw_.DOCUMENT.*f.member);
+    j.end_object();
+  }
+  if (!raw_.LOADS.empty()) {
+    j.key("loads").begin_object();
+    for (const auto& [key, v] : {std::pair{"service", raw_.LOADS.service}, std::pair{"factored", raw_.LOADS.factored},
+                                 std::pair{"tolerable_movement", raw_.LOADS.tolerable_movement}}) {
+      if (v) j.member(key, *v);
+      else j.key(key).null();
+    }
+    j.end_object();
   }
   j.member("estimated_values", st.profile.ANYEST);
   j.key("layers").begin_array();
@@ -498,6 +514,51 @@ std::string JsonResults::members() const {
         j.end_object();
       }
       j.end_array();
+      j.end_object();
+    }
+    // The checks against the project's loads (see design_checks.h), when it gives loads.
+    if (!raw_.LOADS.empty()) {
+      const bool lrfd = raw_.NLRFD == 1;
+      const checks::CheckLoads l = checks::LoadsFor(raw_.LOADS, lrfd);
+      j.key("checks").begin_object();
+      j.key("resistance");
+      if (l.resistance_load && any) {
+        const TableRow& last = p.table.rows.back();
+        const checks::Check chk = checks::Compare(*l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN));
+        j.begin_object();
+        j.member("capacity", chk.capacity);
+        j.member("load", chk.demand);
+        if (chk.ratio) j.member("ratio", *chk.ratio);
+        else j.key("ratio").null();
+        j.member("ok", chk.ok);
+        j.end_object();
+      } else {
+        j.null();
+      }
+      j.key("movement");
+      if (l.movement_load && s.settled && s.done) {
+        std::vector<std::pair<double, double>> curve;
+        for (const auto& r : s.curves[0]) curve.emplace_back(r[0], r[1]);
+        std::optional<double> w = checks::MovementAtLoad(curve, *l.movement_load);
+        const bool beyond = !w;
+        if (beyond && !curve.empty()) w = curve.back().second;
+        j.begin_object();
+        j.member("load", *l.movement_load);
+        j.member("at_factored_load", l.movement_at_factored);
+        if (w) j.member("movement", *w);
+        else j.key("movement").null();
+        j.member("beyond_curve", beyond);
+        if (l.tolerable_movement && w) {
+          const checks::Check chk = checks::Compare(*w, *l.tolerable_movement);
+          j.member("tolerable", *l.tolerable_movement);
+          if (chk.ratio) j.member("ratio", *chk.ratio);
+          else j.key("ratio").null();
+          j.member("ok", chk.ok && !beyond);
+        }
+        j.end_object();
+      } else {
+        j.null();
+      }
       j.end_object();
     }
     j.key("additional_t_z_curves");

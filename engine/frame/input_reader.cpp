@@ -88,6 +88,8 @@ void read_settings(const ListReader& in, ProjectInput& p) {
   p.METHOD_SET = s.method_set;
   p.SCOUR = s.scour_depth;
   p.COMPARE = s.compare_method_sets;
+  p.DOCUMENT = s.document;
+  p.LOADS = s.loads;
   for (const auto& [number, L] : s.layers) {
     const int n = number;  // a structured binding is not captured by every compiler
     auto problem = [&](const char* name, const std::string& why) {

@@ -109,6 +109,8 @@ struct ProjectInput {
   settings::MethodSet METHOD_SET = settings::MethodSet::kFhwa1999;
   double SCOUR = 0;              // scour depth (ft or m as read; ft internally)
   bool COMPARE = false;          // also run the other method set and compare
+  settings::DocumentFields DOCUMENT;  // the calculation report's document control
+  settings::DesignLoads LOADS;        // loads of the report's checks (tons or kN; in or m as read)
   bool gec10() const { return METHOD_SET == settings::MethodSet::kGec10_2018; }
 
   // Derived at the end of reading.

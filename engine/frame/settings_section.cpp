@@ -147,6 +147,28 @@ class SectionReader {
       else problem(line, "\"compare_method_sets\": \"" + shown(value) + "\" is neither 0 nor 1");
       return;
     }
+    if (key.substr(0, 7) == "report.") {
+      for (const DocumentField& f : kDocumentFields) {
+        if (key.substr(7) != f.key) continue;
+        std::optional<std::string> text = UnescapeText(value);
+        if (!text) problem(line, key_text(key) + ": the text holds a \\ that is not one of \\\\, \\n, \\r, \\t, \\s, \\xHH");
+        else if (text->size() > kMaxTextLength)
+          problem(line, key_text(key) + ": the text is longer than " + std::to_string(kMaxTextLength) + " bytes");
+        else s.document.*f.member = std::move(*text);
+        return;
+      }
+    }
+    if (key == "load.service" || key == "load.factored" || key == "load.tolerable_movement") {
+      const bool movement = key == "load.tolerable_movement";
+      const std::optional<double> v = number(line, key, value, 0, movement ? kMovementMax : kLoadMax);
+      if (!v) return;
+      if (*v <= 0) {
+        problem(line, key_text(key) + ": the value must be above 0");
+        return;
+      }
+      (key == "load.service" ? s.loads.service : key == "load.factored" ? s.loads.factored : s.loads.tolerable_movement) = *v;
+      return;
+    }
     int n = 0;
     std::string_view name;
     if (layer_key(key, n, name) && (name == "sand_m" || name == "strength_test" || name == "rock_c")) {
@@ -178,9 +200,76 @@ class SectionReader {
 
 }  // namespace
 
+bool DocumentFields::empty() const {
+  for (const DocumentField& f : kDocumentFields)
+    if (!(this->*f.member).empty()) return false;
+  return true;
+}
+
 bool Settings::IsDefault() const {
   return method_set == MethodSet::kFhwa1999 && scour_depth == 0 && !compare_method_sets &&
-         layers.empty() && other.empty();
+         layers.empty() && document.empty() && loads.empty() && other.empty();
+}
+
+std::string EscapeText(std::string_view text) {
+  // The first kMaxTextLength bytes, not cutting a UTF-8 character.
+  if (text.size() > kMaxTextLength) {
+    std::size_t n = kMaxTextLength;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    text = text.substr(0, n);
+  }
+  std::size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' && (i < first || i >= last)) out += "\\s";
+    else if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> UnescapeText(std::string_view text) {
+  std::string out;
+  const auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i >= text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 's': out += ' '; break;
+      case 'x': {
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int h = hex(text[i + 1]), l = hex(text[i + 2]);
+        if (h < 0 || l < 0) return std::nullopt;
+        out += static_cast<char>(h * 16 + l);
+        i += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return out;
 }
 
 ReadResult ReadSection(const std::vector<std::string>& lines, std::size_t first) {
@@ -233,6 +322,13 @@ std::vector<std::string> WriteSection(const Settings& s) {
     if (L.strength_test) out.push_back(k + "strength_test = " + std::string(StrengthTestName(*L.strength_test)));
     if (L.rock_c) out.push_back(k + "rock_c = " + FormatNumber(*L.rock_c));
   }
+  for (const DocumentField& f : kDocumentFields)
+    if (const std::string& t = s.document.*f.member; !t.empty())
+      out.push_back("report." + std::string(f.key) + " = " + EscapeText(t));
+  if (s.loads.service) out.push_back("load.service = " + FormatNumber(*s.loads.service));
+  if (s.loads.factored) out.push_back("load.factored = " + FormatNumber(*s.loads.factored));
+  if (s.loads.tolerable_movement)
+    out.push_back("load.tolerable_movement = " + FormatNumber(*s.loads.tolerable_movement));
   for (const Entry& e : s.other) out.push_back(e.key + " = " + e.value);
   out.emplace_back(kSectionEnd);
   return out;

@@ -59,6 +59,15 @@ inline constexpr double kScourDepthMax = 10000;  // ft or m
 inline constexpr double kSandMMin = 0.2, kSandMMax = 1.2;
 inline constexpr double kRockCMin = 0.1, kRockCMax = 3.0;
 
+// The loads the shaft must carry, for the report's checks (the project's units: tons or kN,
+// head movement in inches or metres); none given: no check.
+inline constexpr double kLoadMax = 1e9;
+inline constexpr double kMovementMax = 1e6;
+
+// A text value (the report's document fields) holds at most this many bytes; the reader
+// refuses a longer one, the writer writes the first kMaxTextLength bytes (whole characters).
+inline constexpr std::size_t kMaxTextLength = 1000;
+
 // Defaults of the per-layer values.
 inline constexpr double kDefaultSandM = 0.6;
 inline constexpr StrengthTest kDefaultStrengthTest = StrengthTest::kUU;
@@ -72,6 +81,53 @@ struct LayerSettings {
   bool empty() const { return !sand_m && !strength_test && !rock_c; }
 };
 
+// The document control of the calculation report: texts as the user entered them (UTF-8,
+// any characters; empty: not set). Written as "report.<key> = <escaped text>".
+struct DocumentFields {
+  std::string project_number, client, site, element, boring, revision, revision_date;
+  std::string prepared_by, prepared_date, checked_by, checked_date, approved_by, approved_date;
+  bool empty() const;
+  bool operator==(const DocumentFields&) const = default;
+};
+
+// One document field: its key after "report.", its label as the report and the program show
+// it, and where it is held. In the order of the title block.
+struct DocumentField {
+  std::string_view key, label;
+  std::string DocumentFields::*member;
+};
+inline constexpr DocumentField kDocumentFields[] = {
+    {"project_number", "Project number", &DocumentFields::project_number},
+    {"client", "Client", &DocumentFields::client},
+    {"site", "Site / structure", &DocumentFields::site},
+    {"element", "Foundation element", &DocumentFields::element},
+    {"boring", "Boring / profile reference", &DocumentFields::boring},
+    {"revision", "Revision", &DocumentFields::revision},
+    {"revision_date", "Revision date", &DocumentFields::revision_date},
+    {"prepared_by", "Prepared by", &DocumentFields::prepared_by},
+    {"prepared_date", "Prepared on", &DocumentFields::prepared_date},
+    {"checked_by", "Checked by", &DocumentFields::checked_by},
+    {"checked_date", "Checked on", &DocumentFields::checked_date},
+    {"approved_by", "Approved by", &DocumentFields::approved_by},
+    {"approved_date", "Approved on", &DocumentFields::approved_date},
+};
+
+// The loads for the report's demand/capacity checks ("load.service", "load.factored",
+// "load.tolerable_movement"); each above 0 when given.
+struct DesignLoads {
+  std::optional<double> service;              // unfactored (ASD, and the movement check)
+  std::optional<double> factored;             // LRFD
+  std::optional<double> tolerable_movement;   // at the head under the service load
+  bool empty() const { return !service && !factored && !tolerable_movement; }
+  bool operator==(const DesignLoads&) const = default;
+};
+
+// A text as written in the section and back: "\\" for a backslash, "\n", "\r", "\t" and
+// "\xHH" for control characters, "\s" for a blank at the start or the end (the reader
+// trims blanks around a value). Unescape returns nullopt for a malformed escape.
+std::string EscapeText(std::string_view text);
+std::optional<std::string> UnescapeText(std::string_view text);
+
 // A key this version does not know, kept as read.
 struct Entry {
   std::string key, value;
@@ -84,6 +140,8 @@ struct Settings {
   double scour_depth = 0;  // ft or m: the project's length unit
   bool compare_method_sets = false;
   std::map<int, LayerSettings> layers;  // by layer number (from 1); only layers with values
+  DocumentFields document;              // the report's document control
+  DesignLoads loads;                    // the loads of the report's checks
   std::vector<Entry> other;             // unknown keys, in their order
 
   // Every setting at its default and nothing unknown kept: the section is not written.

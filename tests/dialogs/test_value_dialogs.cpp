@@ -89,6 +89,7 @@ class TestValueDialogs : public QObject {
   void lengthAndLoadExcludeEachOther();
   void loadingTypeRules();
   void titleSetsChangedOnlyWhenDifferent();
+  void reportInformationEditsDocumentFieldsAndLoads();
   void shaftPropertiesLimitsAndUnits();
   void invalidActiveFieldKeepsDialogOpen();
   void unitRoundTripKeepsFullValues();
@@ -421,6 +422,44 @@ void TestValueDialogs::titleSetsChangedOnlyWhenDifferent() {
   QVERIFY(SubOf(title)->close());
   QCOMPARE(env.project.data.Title, std::string("Pier 5"));
   QVERIFY(env.project.DataChanged());
+}
+
+// The document fields and loads: shown, edited and stored; a text with a line break that the
+// dialog cannot show stays as it was unless it is edited; a load of 0 is no load; the unit
+// switch converts the loads.
+void TestValueDialogs::reportInformationEditsDocumentFieldsAndLoads() {
+  Env env;
+  env.project.data.Document.client = "Harbour Authority";
+  env.project.data.Document.site = "North quay\nsecond line";
+  env.project.data.Loads.service = 150;
+  TDlgReportInfo* d = TDlgReportInfo::Open(env.host);
+  QCOMPARE(d->TextEdit(1)->text(), QString("Harbour Authority"));
+  QCOMPARE(d->TextEdit(2)->text(), QString("North quay second line"));
+  QCOMPARE(d->ServiceLoad()->text(), Fmt(150));
+  QCOMPARE(d->FactoredLoad()->text(), Fmt(0));
+  QVERIFY(d->ServiceLoad()->LabelText().contains("tons"));
+
+  Type(d->TextEdit(0), "P-2207/3");
+  Type(d->TextEdit(7), "A. Engineer");
+  Type(d->ServiceLoad(), "0");
+  Type(d->FactoredLoad(), "2*250");
+  Type(d->TolerableMovement(), "0.5");
+  QVERIFY(SubOf(d)->close());
+  const auto& doc = env.project.data.Document;
+  QCOMPARE(doc.project_number, std::string("P-2207/3"));
+  QCOMPARE(doc.prepared_by, std::string("A. Engineer"));
+  QCOMPARE(doc.site, std::string("North quay\nsecond line"));  // untouched: kept
+  QVERIFY(!env.project.data.Loads.service);
+  QCOMPARE(*env.project.data.Loads.factored, 500.0);
+  QCOMPARE(*env.project.data.Loads.tolerable_movement, 0.5);
+  QVERIFY(env.project.DataChanged());
+  FlushDeletes();
+
+  env.project.data.SetUnits(2, env.project.tables);
+  d = TDlgReportInfo::Open(env.host);
+  QVERIFY(d->FactoredLoad()->LabelText().contains("kN"));
+  QVERIFY(std::fabs(d->FactoredLoad()->Number() - 500 / 0.1124044745) < 1e-6);
+  QVERIFY(SubOf(d)->close());
 }
 
 void TestValueDialogs::shaftPropertiesLimitsAndUnits() {

@@ -30,7 +30,7 @@ Settings sample() {
   s.layers[1].sand_m = 0.8;
   s.layers[2].strength_test = settings::StrengthTest::kCIUC;
   s.layers[12].rock_c = 1.9;
-  s.other = {{"report.project_number", "P-2207 / 3"}, {"report.sign_off", "A. Engineer = checked"}};
+  s.other = {{"future.phase", "P-2207 / 3"}, {"future.sign_off", "A. Engineer = checked"}};
   return s;
 }
 
@@ -55,7 +55,7 @@ TEST(SettingsSection, WritesOnlyWhatDiffersAndReadsItBackExactly) {
   EXPECT_EQ(r.settings.layers.at(12).rock_c, 1.9);
   // Keys of a later version come back in their order, values unchanged ("=" included).
   ASSERT_EQ(r.settings.other.size(), 2u);
-  EXPECT_EQ(r.settings.other[1].key, "report.sign_off");
+  EXPECT_EQ(r.settings.other[1].key, "future.sign_off");
   EXPECT_EQ(r.settings.other[1].value, "A. Engineer = checked");
   EXPECT_EQ(WriteSection(r.settings), written);
 
@@ -64,6 +64,57 @@ TEST(SettingsSection, WritesOnlyWhatDiffersAndReadsItBackExactly) {
     EXPECT_EQ(settings::ParseNumber(settings::FormatNumber(v)), v) << v;
   }
   EXPECT_EQ(settings::FormatNumber(8.3), "8.3");
+}
+
+TEST(SettingsSection, DocumentFieldsAndLoadsComeBackExactlyWhateverTheText) {
+  Settings s;
+  const std::string texts[] = {
+      "  leading and trailing blanks  ",
+      "two\nlines\r\nand a\ttab",
+      "back\\slash \\n literal, = sign, # hash",
+      "Zürich – Pfeiler 2 «Süd»",
+      std::string("control \x01 and \x7f"),
+      " ",
+      "\\",
+  };
+  std::size_t i = 0;
+  for (const settings::DocumentField& f : settings::kDocumentFields)
+    s.document.*f.member = texts[i++ % std::size(texts)] + std::string(f.key);
+  s.loads.service = 412.5;
+  s.loads.factored = 0.1 + 0.2;
+  s.loads.tolerable_movement = 0.025;
+  const std::vector<std::string> written = WriteSection(s);
+  for (const std::string& line : written) {
+    EXPECT_EQ(line.find_first_of("\r\n\t\x01\x7f"), std::string::npos) << line;
+    EXPECT_NE(line.back(), ' ') << line;
+  }
+  std::vector<std::string> file = {"fixed layout"};
+  file.insert(file.end(), written.begin(), written.end());
+  const settings::ReadResult r = ReadSection(file, 1);
+  ASSERT_TRUE(r.problems.empty()) << settings::Describe(r.problems);
+  EXPECT_EQ(r.settings.document, s.document);
+  EXPECT_EQ(r.settings.loads, s.loads);
+  EXPECT_TRUE(r.settings.other.empty());
+  EXPECT_EQ(WriteSection(r.settings), written);
+
+  // One field alone is enough to write the section; the loads alone too.
+  Settings one;
+  one.document.client = "x";
+  EXPECT_EQ(WriteSection(one), (std::vector<std::string>{std::string(settings::kSectionStart), "version = 1",
+                                                         "report.client = x", std::string(settings::kSectionEnd)}));
+  Settings load;
+  load.loads.tolerable_movement = 1;
+  EXPECT_EQ(WriteSection(load)[2], "load.tolerable_movement = 1");
+
+  // A text beyond the limit is written to the limit without cutting a character in two.
+  Settings longer;
+  longer.document.client = "a" + std::string(600, '\xC3') ;
+  for (std::size_t k = 1; k < longer.document.client.size(); k += 2) longer.document.client[k] = '\xA4';  // "ä"
+  const settings::ReadResult cut = ReadSection(WriteSection(longer), 0);
+  ASSERT_TRUE(cut.problems.empty()) << settings::Describe(cut.problems);
+  EXPECT_LE(cut.settings.document.client.size(), settings::kMaxTextLength);
+  EXPECT_EQ(cut.settings.document.client.size() % 2, 1u);  // "a" and whole "ä"
+  EXPECT_EQ(longer.document.client.rfind(cut.settings.document.client, 0), 0u);
 }
 
 TEST(SettingsSection, FoundOnlyAfterTheFixedLayoutAndReadForward) {
@@ -103,11 +154,20 @@ TEST(SettingsSection, HostileTextIsReportedByLineAndNeverTaken) {
       {section({"version = 1", "this is junk"}), "is not of the form key = value"},
       {section({"version = 1", "= 5"}), "a value without a key"},
       {section({"version = 1", "Scour_Depth = 5"}), "holds a character other than"},
-      {section({"version = 1", std::string("report.client = a\x01z")}), "control character"},
+      {section({"version = 1", std::string("future.note = a\x01z")}), "control character"},
       {section({"version = 1", long_line}), "longer than 4096 characters"},
       {section({"version = 1.5"}), "not a whole number"},
       {section({"compare_method_sets = 1"}), "no version line"},
       {{"x", std::string(settings::kSectionStart), "version = 1"}, "no end line"},
+      {section({"version = 1", "report.client = a\\q"}), "\"report.client\": the text holds a \\"},
+      {section({"version = 1", "report.client = a\\"}), "the text holds a \\"},
+      {section({"version = 1", "report.client = \\x4"}), "the text holds a \\"},
+      {section({"version = 1", "report.client = \\xG0"}), "the text holds a \\"},
+      {section({"version = 1", "report.client = " + std::string(1001, 'x')}), "longer than 1000 bytes"},
+      {section({"version = 1", "load.service = 0"}), "\"load.service\": the value must be above 0"},
+      {section({"version = 1", "load.factored = -5"}), "-5 is outside 0 to"},
+      {section({"version = 1", "load.tolerable_movement = 1 in"}), "is not a finite number"},
+      {section({"version = 1", "load.service = 1e300"}), "1e+300 is outside 0 to 1e+09"},
   };
   for (const auto& c : cases) {
     const settings::ReadResult r = ReadSection(c.lines, 1);
@@ -117,6 +177,8 @@ TEST(SettingsSection, HostileTextIsReportedByLineAndNeverTaken) {
     // A value with a problem keeps its default; the first of two duplicates stands.
     EXPECT_EQ(r.settings.scour_depth, 0.0);
     EXPECT_EQ(r.settings.method_set, settings::MethodSet::kFhwa1999);
+    EXPECT_TRUE(r.settings.document.empty());
+    EXPECT_TRUE(r.settings.loads.empty());
   }
   // A section without end, long beyond bounds, is cut off with a problem, not read forever.
   std::vector<std::string> flood = {"x", std::string(settings::kSectionStart), "version = 1"};
@@ -150,7 +212,7 @@ TEST(SettingsSection, EngineTakesTheSettingsAndRefusesWhatItCannotUse) {
   std::vector<std::string> lines;
   std::istringstream in(std::string(kTwoLayers) +
                         "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4.5\n"
-                        "layer.1.sand_m = 0.8\nlayer.2.strength_test = UC\nreport.client = kept\n"
+                        "layer.1.sand_m = 0.8\nlayer.2.strength_test = UC\nfuture.note = kept\n"
                         "[END KORVA SETTINGS]\n");
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   Streams out;

@@ -125,7 +125,12 @@ void build(Project& p, const Sample& s) {
   m.MethodSet = settings::MethodSet::kGec10_2018;
   m.ScourDepth = 2.25;
   m.CompareMethodSets = 1;
-  m.SettingsOther = {{"report.client", "Harbour Authority, pier 7"}};
+  m.SettingsOther = {{"future.note", "Harbour Authority, pier 7"}};
+  m.Document.project_number = "P-2207/3";
+  m.Document.client = " Harbour Authority,\npier 7 ";
+  m.Document.prepared_by = "A. Engineer";
+  m.Loads.service = 250;
+  m.Loads.tolerable_movement = 1.5;
   auto both = [&p](int row, int col, double v) {
     TGridTable* t = p.tables.D.GetDataValue(kColLayerData, row);
     for (int r = 0; r < 2; ++r) {
@@ -166,6 +171,8 @@ TEST(ProjectFile, EveryFileTheWriterProducesReadsBackToTheSameModel) {
     EXPECT_EQ(b.data.CompareMethodSets, 1);
     ASSERT_EQ(b.data.SettingsOther.size(), 1u);
     EXPECT_EQ(b.data.SettingsOther[0].value, "Harbour Authority, pier 7");
+    EXPECT_EQ(b.data.Document, a.data.Document);
+    EXPECT_EQ(b.data.Loads, a.data.Loads);
     EXPECT_DOUBLE_EQ(LayerSandM(b.tables, 0), 0.8);
     EXPECT_EQ(LayerStrengthTest(b.tables, 1), settings::StrengthTest::kUC);
     EXPECT_DOUBLE_EQ(LayerRockC(b.tables, 3), 1.5);
@@ -457,7 +464,7 @@ TEST(ProjectFile, SettingsSectionProblemsAreReportedAndTheRestIsRead) {
   const std::string text = fixed +
                            "[KORVA SETTINGS]\r\nversion = 1\r\nmethod_set = GEC-10 2018\r\n"
                            "scour_depth = inf\r\nlayer.1.strength_test = CIUC\r\nlayer.1.sand_m = 0.8\r\n"
-                           "layer.4.rock_c = 2\r\njunk\r\nreport.client = kept\r\n[END KORVA SETTINGS]\r\n";
+                           "layer.4.rock_c = 2\r\njunk\r\nfuture.note = kept\r\n[END KORVA SETTINGS]\r\n";
   Project b;
   const ReadResult r = ReadVersion8Text(b, text, "x.kv8d");
   ASSERT_FALSE(r.ok());
@@ -474,16 +481,41 @@ TEST(ProjectFile, SettingsSectionProblemsAreReportedAndTheRestIsRead) {
   // Saved again, the section holds what was read and the key of a later version.
   const std::string saved = ProjectFileText(b);
   EXPECT_EQ(saved, fixed + "[KORVA SETTINGS]\r\nversion = 1\r\nmethod_set = GEC-10 2018\r\n"
-                           "layer.1.strength_test = CIUC\r\nreport.client = kept\r\n[END KORVA SETTINGS]\r\n");
+                           "layer.1.strength_test = CIUC\r\nfuture.note = kept\r\n[END KORVA SETTINGS]\r\n");
   Project c;
   ASSERT_TRUE(ReadVersion8Text(c, saved, "x.kv8d").ok());
   EXPECT_EQ(ProjectFileText(c), saved);
 }
 
+// A project that sets no document field and no load gains no settings section: saved, opened
+// and saved again, its bytes stay the same.
+TEST(ProjectFile, ExamplesGainNothingAndStayTheSameAfterOpenAndSave) {
+  const fs::path dir = fs::path(KORVA_SOURCE_DIR) / "examples";
+  int seen = 0;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".kv8d") continue;
+    ++seen;
+    const std::string text = slurp(e.path());
+    Project p;
+    const ReadResult r = ReadVersion8Text(p, text, e.path().string());
+    ASSERT_TRUE(r.ok()) << e.path() << ": " << r.error;
+    const std::string saved = ProjectFileText(p);
+    EXPECT_EQ(saved.find("[KORVA SETTINGS]") == std::string::npos, text.find("[KORVA SETTINGS]") == std::string::npos);
+    Project again;
+    ASSERT_TRUE(ReadVersion8Text(again, saved, "x.kv8d").ok());
+    EXPECT_EQ(ProjectFileText(again), saved) << e.path();
+  }
+  EXPECT_GT(seen, 0);
+}
+
 TEST(ProjectFile, UnitSwitchConvertsTheScourDepth) {
   Project p;
   p.data.ScourDepth = 10;
+  p.data.Loads.service = 100;
+  p.data.Loads.tolerable_movement = 1;
   p.data.SetUnits(2, p.tables);
+  EXPECT_NEAR(*p.data.Loads.service, 889.6443, 1e-3);
+  EXPECT_NEAR(*p.data.Loads.tolerable_movement, 0.0254, 1e-12);
   EXPECT_NEAR(p.data.ScourDepth, 3.048, 1e-9);
 }
 

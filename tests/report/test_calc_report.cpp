@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "calc_report.h"
 #include "common/process.h"
@@ -161,6 +166,27 @@ TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
   EXPECT_EQ(m[0].Lines[1], "     PLEASE PROVIDE THE SOIL DEPTH");
   EXPECT_EQ(m[1].Count, 1);
   EXPECT_TRUE(ParseMessages(" 15 52 1 52\n 15 52 1 52\n").empty());
+
+  // A heading's rule of dashes belongs to its message, and a heading starts a message even
+  // without an empty line before it.
+  const std::string weak =
+      " NOTE: Please add at least 2-diameter depth to the\n       Target length 90.0 ft not reached: x\n"
+      "                     ERROR MESSAGE\n   ---------------\n           Ec/Em =      8.81\n"
+      "     Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0\n\n\n"
+      "                     ERROR MESSAGE\n   ---------------\n           Diameter (FT) =      0.30\n"
+      "     SOCKET DIAMETER SHOULD BE GREATER THAN 0.5 m or 1.64 ft\n\n NOTE: SOMETHING ELSE ENTIRELY\n";
+  const std::vector<TMessageBlock> blocks = ParseMessages(weak);
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[1].Lines.size(), 4u);
+  const std::vector<TMessageKind> kinds = SummariseMessages(blocks);
+  ASSERT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[0].Topic, TMessageTopic::TargetNotReached);
+  EXPECT_EQ(kinds[1].Topic, TMessageTopic::WeakRockRange);
+  EXPECT_EQ(kinds[1].Count, 2);
+  EXPECT_EQ(kinds[1].Severity, TSeverity::Error);  // as the file heads it
+  EXPECT_EQ(kinds[1].Example, "Ec/Em SHOULD BE GREATER THAN 10.0 AND LESS THAN 500.0");
+  EXPECT_EQ(kinds[2].Topic, TMessageTopic::Other);
+  EXPECT_EQ(kinds[2].Example, "NOTE: SOMETHING ELSE ENTIRELY");
 }
 
 TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
@@ -215,6 +241,24 @@ Pdf ReadPdf(const fs::path& file) {
   if (!page.empty()) pdf.pages.push_back(page);
   pdf.fonts = sh("pdffonts " + q(file)).out;
   return pdf;
+}
+
+// The summary's pages (from the first to the one before the contents or the input), each
+// line collapsed.
+std::string SummaryText(const Pdf& pdf) {
+  std::string summary;
+  for (std::size_t i = 0; i < pdf.pages.size(); ++i) {
+    std::string page;
+    bool next = false;
+    for (const std::string& l : Lines(pdf.pages[i])) {
+      const std::string c = Collapse(l);
+      next = next || c == "Contents" || c == "Input";
+      page += c + "\n";
+    }
+    if (i > 0 && next) break;
+    summary += page;
+  }
+  return summary;
 }
 
 // The resistance row of the report's table at the design length of each pass.
@@ -283,8 +327,7 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   }
 
   // The summary shows, per analysed shaft, the report's values at the design length.
-  std::string summary;
-  for (const std::string& l : Lines(pdf.pages.front())) summary += Collapse(l) + "\n";
+  const std::string summary = SummaryText(pdf);
   const auto rows = DesignRows(report);
   ASSERT_FALSE(rows.empty());
   for (const auto& r : rows) {
@@ -337,7 +380,10 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"gec10-2018-scour.kv8d", "letter",
                 {"GEC-10 2018 / AASHTO LRFD methods", "Layer 2: CLAY: GEC-10 2018 ALPHA METHOD",
                  "CIUC-equivalent strength, lb/ft²", "Comparison of method sets", "SIDE, LAYER 2 CLAY",
-                 "FACTORED TOTAL LRFD QU", "Unit Side Resistance: FHWA 1999 and GEC-10 2018, case 1"}}),
+                 "FACTORED TOTAL LRFD QU", "Unit Side Resistance: FHWA 1999 and GEC-10 2018, case 1"}},
+        Example{"calculation-package.kv8d", "letter",
+                {"Project number KV-2026-031", "Prepared by A. Engineer 2026-11-30", "Loads and checks",
+                 "1 2.500 50.0 140.39 160 1.14 NOT OK", "2 3.000 50.0 176.17 160 0.91 OK", "Design basis", "Contents"}}),
     [](const auto& info) {
       std::string n = fs::path(info.param.file).stem().string();
       std::replace(n.begin(), n.end(), '-', '_');
@@ -345,13 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The summary page of a run: the page's lines with runs of blanks collapsed.
-std::string SummaryOf(const fs::path& pdfFile) {
-  const Pdf pdf = ReadPdf(pdfFile);
-  std::string summary;
-  if (!pdf.pages.empty())
-    for (const std::string& l : Lines(pdf.pages.front())) summary += Collapse(l) + "\n";
-  return summary;
-}
+std::string SummaryOf(const fs::path& pdfFile) { return SummaryText(ReadPdf(pdfFile)); }
 
 // The head movement of a rock socket designed by load is the socket curve's at the design
 // load, as for a soil tip's trend curve: the curve is printed after the most efficient
@@ -438,6 +478,253 @@ TEST(RunnerPdfSummary, SiUnitsTheMostEfficientShaftsLengthAndTheMessageAppendix)
             std::string::npos)
       << all.substr(appendix, 600);
   EXPECT_NE(all.find("PLEASE PROVIDE THE SOIL DEPTH", appendix), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Every document field, with characters a file and a PDF must carry.
+const char* const kDocumentSection =
+    "[KORVA SETTINGS]\nversion = 1\n"
+    "report.project_number = P-2207/3\nreport.client = Harbour Authority «Süd»\n"
+    "report.site = North quay\\nsecond line\nreport.element = Pier 2, shaft 3\n"
+    "report.boring = B-4 (2026-03-02)\nreport.revision = B\nreport.revision_date = 2026-12-01\n"
+    "report.prepared_by = A. Engineer\nreport.prepared_date = 2026-11-30\n"
+    "report.checked_by = B. Checker\nreport.checked_date = 2026-12-03\n"
+    "report.approved_by = C. Approver\nreport.approved_date = 2026-12-04\n";
+
+// The whole PDF's text, page after page, each line collapsed.
+std::string AllText(const Pdf& pdf) {
+  std::string all;
+  for (const auto& p : pdf.pages)
+    for (const std::string& l : Lines(p)) all += Collapse(l) + "\n";
+  return all;
+}
+
+// The project's document fields are in the title block and every header; the author is the
+// "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
+// ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
+// service load against the tolerable movement, each with its ratio and verdict.
+TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
+  const fs::path dir = temp_dir();
+  struct Case {
+    const char* name;
+    fs::path source;
+    std::string loads;
+    std::string row;  // the regex of the checks row after "1 <stem> <length> "
+    bool resistance_ok, movement_ok;
+  };
+  const std::string asdRow = R"(\n1 3\.000 60\.0 ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK) ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK)\n)";
+  const std::string lrfdRow = R"(\n1 [0-9.]+ 15\.0 ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK) ([0-9.]+) ([0-9.]+) ([0-9.]+) (OK|NOT OK)\n)";
+  const Case cases[] = {
+      {"asd-ok", kSource / "examples" / "clay-over-sand.kv8d", "load.service = 150\nload.tolerable_movement = 0.5\n", asdRow, true, true},
+      {"asd-not", kSource / "examples" / "clay-over-sand.kv8d", "load.service = 300\nload.tolerable_movement = 0.05\n", asdRow, false, false},
+      {"lrfd-ok", kGolden / "sand-si-lrfd.kv8d", "load.service = 800\nload.factored = 1000\nload.tolerable_movement = 0.025\n", lrfdRow, true, true},
+      {"lrfd-not", kGolden / "sand-si-lrfd.kv8d", "load.service = 1500\nload.factored = 3000\nload.tolerable_movement = 0.002\n", lrfdRow, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path project = dir / (std::string(c.name) + ".kv8d");
+    std::ofstream(project, std::ios::binary) << slurp(c.source) << kDocumentSection << c.loads << "[END KORVA SETTINGS]\n";
+    const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+    ASSERT_EQ(run.code, 0) << run.out;
+    const Pdf pdf = ReadPdf(fs::path(project).replace_extension(".pdf"));
+    EXPECT_EQ(pdf.errors, "");
+    EXPECT_EQ(pdf.info.at("Author"), "A. Engineer");
+    const std::string all = AllText(pdf);
+    for (const char* text : {"Project number P-2207/3", "Client Harbour Authority «Süd»", "North quay", "second line",
+                             "Pier 2, shaft 3", "B-4 (2026-03-02)", "Revision B", "2026-12-01", "Prepared by A. Engineer 2026-11-30",
+                             "Checked by B. Checker 2026-12-03", "Approved by C. Approver 2026-12-04", "Seal"})
+      EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all.substr(0, 3000);
+    for (std::size_t i = 0; i < pdf.pages.size(); ++i)
+      EXPECT_NE(Collapse(pdf.pages[i]).find("No. P-2207/3 · Rev. B"), std::string::npos) << "page " << i + 1;
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(all, m, std::regex(c.row))) << all.substr(0, 5000);
+    const double capacity = std::stod(m[1]), load = std::stod(m[2]);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2f", load / capacity);
+    EXPECT_EQ(m[3].str(), ratio);
+    EXPECT_EQ(m[4].str(), c.resistance_ok ? "OK" : "NOT OK");
+    const double movement = std::stod(m[5]), tolerable = std::stod(m[6]);
+    // The movement is shown to three significant digits, the ratio from the movement itself.
+    const double shown = 0.5 * std::pow(10.0, std::floor(std::log10(movement)) - 2);
+    EXPECT_NEAR(std::stod(m[7]), movement / tolerable, 0.005 + shown / tolerable + 1e-9);
+    EXPECT_EQ(m[8].str(), c.movement_ok ? "OK" : "NOT OK");
+    // LRFD compares the factored load, and reads the movement at the service load.
+    const bool lrfd = c.source.filename() == "sand-si-lrfd.kv8d";
+    EXPECT_EQ(load, lrfd ? (c.resistance_ok ? 1000 : 3000) : (c.resistance_ok ? 150 : 300));
+    EXPECT_NE(all.find(lrfd ? "at the service load of " + std::string(c.resistance_ok ? "800" : "1500") + " kN"
+                            : "at the service load of " + std::string(c.resistance_ok ? "150" : "300") + " tons"),
+              std::string::npos);
+
+    // The JSON results carry the same: the document fields, the loads and the checks.
+    const std::string json = slurp(fs::path(project).replace_extension(".json"));
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    const QJsonObject proj = root.value("project").toObject();
+    EXPECT_EQ(proj.value("document").toObject().value("client").toString().toStdString(), "Harbour Authority «Süd»");
+    EXPECT_EQ(proj.value("document").toObject().value("site").toString().toStdString(), "North quay\nsecond line");
+    EXPECT_EQ(proj.value("loads").toObject().value(lrfd ? "factored" : "service").toDouble(), load);
+    const QJsonObject checks = root.value("passes").toArray().at(0).toObject().value("checks").toObject();
+    const QJsonObject res = checks.value("resistance").toObject(), mov = checks.value("movement").toObject();
+    EXPECT_DOUBLE_EQ(res.value("ratio").toDouble(), load / res.value("capacity").toDouble());
+    if (!lrfd) {
+      // The same row; an SI design length (15.0 m) is the JSON's last table row in whole feet
+      // (15.24 m), while the report prints its row at 15.0 m.
+      EXPECT_NEAR(res.value("capacity").toDouble(), capacity, 0.006);
+      std::snprintf(ratio, sizeof ratio, "%.2f", res.value("ratio").toDouble());
+      EXPECT_EQ(m[3].str(), ratio);
+    }
+    EXPECT_EQ(res.value("ok").toBool(), c.resistance_ok);
+    EXPECT_EQ(mov.value("ok").toBool(), c.movement_ok);
+    EXPECT_NEAR(mov.value("movement").toDouble(), movement, shown + 1e-9);
+  }
+  fs::remove_all(dir);
+}
+
+// The every-soil-type example: the messages by kind with their count and what they mean for
+// these shafts (through the weak rock: affected; a shaft and its base's averaging zone above
+// it: unaffected), never "status 0" beside "no warnings"; the design basis names the methods.
+TEST(RunnerPdfSummary, MessagesByKindAndTheDesignBasis) {
+  const fs::path dir = temp_dir();
+  const std::string text = slurp(kSource / "examples" / "every-soil-type.kv8d");
+  std::ofstream(dir / "all.kv8d", std::ios::binary) << text;
+  std::string shallow = text;
+  shallow.replace(shallow.find("9 12 90 2 2.5"), 13, "9 12 40 2 2.5");
+  std::ofstream(dir / "shallow.kv8d", std::ios::binary) << shallow;
+  for (const char* name : {"all", "shallow"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / (std::string(name) + ".kv8d"))).code, 0);
+    const Pdf pdf = ReadPdf(dir / (std::string(name) + ".pdf"));
+    std::string summary;
+    for (const std::string& l : Lines(SummaryText(pdf))) summary += l + " ";
+    const std::regex counts(R"(the message file holds (\d+) messages \((\d+) errors?, (\d+) warnings?, (\d+) notes?\) of (\d+) kinds?)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(summary, m, counts)) << summary;
+    EXPECT_EQ(std::stoi(m[1]), std::stoi(m[2]) + std::stoi(m[3]) + std::stoi(m[4]));
+    EXPECT_EQ(summary.find("wrote no warnings"), std::string::npos);
+    EXPECT_NE(summary.find("Weak-rock method outside its range"), std::string::npos) << summary;
+    if (std::string(name) == "all") {
+      EXPECT_NE(summary.find("Design length not reached"), std::string::npos) << summary;
+      EXPECT_NE(summary.find("the analysed shafts pass through layer 6, weak rock from 50 to 60 ft"), std::string::npos) << summary;
+    } else {
+      EXPECT_NE(summary.find("no analysed shaft reaches layer 6, weak rock from 50 to 60 ft"), std::string::npos) << summary;
+      EXPECT_NE(summary.find("the results are unaffected"), std::string::npos) << summary;
+    }
+    const std::string all = AllText(pdf);
+    for (const char* t : {"Design basis", "Design standard O'Neill, M. W. and Reese, L. C. (1999)", "FHWA-IF-99-025",
+                          "base in rock: Canadian Foundation", "Rollins et al.", "factor of safety 2 on the ultimate side resistance",
+                          "KORVA 2017 Technical Manual, version 2017.8.1", "Exclusion zones No side resistance over the top 2 ft"})
+      EXPECT_NE(all.find(t), std::string::npos) << t;
+  }
+  fs::remove_all(dir);
+}
+
+// The outline (bookmarks) as qpdf reads it: "title<TAB>page" per entry, children indented.
+std::vector<std::string> Bookmarks(const fs::path& pdf) {
+  const Shell flat = sh("qpdf --json --json-key=outlines " + q(pdf) +
+                        " | python3 -c 'import json,sys\n"
+                        "def walk(items, depth):\n"
+                        "    for o in items:\n"
+                        "        print(\"  \" * depth + o[\"title\"] + \"\\t\" + str(o[\"destpageposfrom1\"]))\n"
+                        "        walk(o[\"kids\"], depth + 1)\n"
+                        "walk(json.load(sys.stdin)[\"outlines\"], 0)'");
+  std::vector<std::string> out;
+  for (const std::string& l : Lines(flat.out))
+    if (l.find('\t') != std::string::npos) out.push_back(l);
+  return out;
+}
+
+// Navigation: a valid PDF with bookmarks for every section, shaft and graph, leading to the
+// page where each is; the contents after the summary list them with the same pages; a table
+// that runs onto the next page repeats its header under "(continued)"; the design charts'
+// values are tables in plain numbers.
+TEST(RunnerPdfNavigation, ContentsBookmarksContinuedTablesAndValueTables) {
+  const fs::path dir = temp_dir();
+  for (const char* name : {"every-soil-type.kv8d", "design-charts.kv8d"}) {
+    SCOPED_TRACE(name);
+    fs::copy_file(kSource / "examples" / name, dir / name);
+    ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / name)).code, 0);
+    const fs::path file = fs::path(dir / name).replace_extension(".pdf");
+    const Shell check = sh("qpdf --check " + q(file));
+    EXPECT_EQ(check.code, 0) << check.out;
+    const Pdf pdf = ReadPdf(file);
+    const std::vector<std::string> marks = Bookmarks(file);
+    ASSERT_FALSE(marks.empty());
+    std::map<std::string, int> page;
+    for (const std::string& m : marks) {
+      const std::size_t from = m.find_first_not_of(' ');
+      page[m.substr(from, m.find('\t') - from)] = std::stoi(m.substr(m.find('\t') + 1));
+    }
+    // Shafts and graphs are children of their sections.
+    EXPECT_NE(std::find_if(marks.begin(), marks.end(), [](const std::string& m) { return m.rfind("  Case 1:", 0) == 0; }), marks.end());
+    for (const char* section : {"Document control", "Calculation summary", "Contents", "Design basis", "Input", "Resistance tables",
+                                "Graphs", "Elevation", "Appendix A: the report of the run"})
+      EXPECT_TRUE(page.count(section)) << section;
+    // Every shaft and every graph, on the page that shows it.
+    const TReportFile report = ParseReport(slurp(fs::path(file).replace_extension(".kv8o")));
+    for (const TReportPass& p : report.Passes) {
+      const std::string prefix = "Case " + std::to_string(p.Case) + ":";
+      const auto it = std::find_if(page.begin(), page.end(), [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; });
+      ASSERT_NE(it, page.end()) << prefix;
+      ASSERT_LE(it->second, static_cast<int>(pdf.pages.size()));
+      EXPECT_NE(Collapse(pdf.pages[static_cast<std::size_t>(it->second - 1)]).find(it->first), std::string::npos) << it->first;
+    }
+    EXPECT_TRUE(page.count("Combined Plots vs Depth (ultimate)"));
+    for (const auto& [title, p] : page) {
+      ASSERT_GE(p, 1);
+      ASSERT_LE(p, static_cast<int>(pdf.pages.size()));
+    }
+    // The contents page: each section with the page its bookmark leads to.
+    const std::string contents = Collapse(pdf.pages[static_cast<std::size_t>(page["Contents"] - 1)]);
+    for (const char* section : {"Design basis", "Input", "Resistance tables", "Graphs", "Elevation"}) {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(contents, m, std::regex(std::string(section) + R"([ ._]*(\d+))"))) << section << "\n" << contents;
+      EXPECT_EQ(std::stoi(m[1]), page[section]) << section;
+      EXPECT_EQ(Lines(Collapse(pdf.pages[static_cast<std::size_t>(page[section] - 1)])).size() > 0, true);
+    }
+    EXPECT_LT(page["Calculation summary"], page["Contents"]);
+    EXPECT_LT(page["Contents"], page["Design basis"]);
+  }
+  // The every-soil-type profile table runs onto a second page, under its heading.
+  const Pdf all = ReadPdf(dir / "every-soil-type.pdf");
+  bool continued = false;
+  for (const std::string& p : all.pages)
+    if (Collapse(p).find("Soil profile (continued)\nParameter At the top At the bottom") != std::string::npos ||
+        std::regex_search(p, std::regex(R"(Soil profile \(continued\)\s*\n\s*Parameter\s+At the top\s+At the bottom)")))
+      continued = true;
+  EXPECT_TRUE(continued);
+  // The design charts' values.
+  const std::string charts = AllText(ReadPdf(dir / "design-charts.pdf"));
+  const std::size_t at = charts.find("Value tables\nDesign Chart (0.25-in movement)");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(charts.find("Length (ft) Dia=3 ft Dia=3.5 ft Dia=4 ft\n60 ", at), std::string::npos) << charts.substr(at, 500);
+  const std::size_t end = charts.find("\nElevation\n", at);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(charts.substr(at, end - at).find("E+"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// The soil parameter plots: with the run's JSON results the stress and unit side resistance
+// panels are drawn; without them the page says where they come from (the strength panels are
+// there either way).
+TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "a.kv8d");
+  fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "b.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / "a.kv8d")).code, 0);
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "b.kv8d")).code, 0);
+  for (const char* name : {"a.pdf", "b.pdf"}) {
+    SCOPED_TRACE(name);
+    const bool json = std::string(name) == "a.pdf";
+    const std::string t = AllText(ReadPdf(dir / name));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    for (const char* caption : {"cu (clay, shale), qu (rock)", "SPT blow count N", "CLAY", "SAND"})
+      EXPECT_NE(page.find(caption), std::string::npos) << caption << "\n" << page;
+    EXPECT_EQ(page.find("vertical stress (lb/ft²)") != std::string::npos, json) << page;
+    EXPECT_EQ(page.find("Unit side resistance (lb/ft²)") != std::string::npos, json) << page;
+    EXPECT_EQ(page.find("run with JSON results") != std::string::npos, !json) << page;
+  }
   fs::remove_all(dir);
 }
 

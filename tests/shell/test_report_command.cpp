@@ -304,7 +304,8 @@ class ReportCommandTest : public QObject {
     QCOMPARE(d.Paper(), TPaper::Letter);
     // Only unavailable parts chosen: nothing to write.
     TReportParts only;
-    only = TReportParts{false, false, false, false, false, true, true, false, false};
+    only = TReportParts{false, false, false, false, false, true, true, false, false,
+                        false, false, false, false, false, false};
     d.SetChoice(only, TPaper::Automatic, false, false);
     QVERIFY(!d.OkButton()->isEnabled());
     d.SetChoice(only, TPaper::Automatic, true, true);
