@@ -50,7 +50,10 @@ std::vector<StressPoint> stress_points(const SoilProfile& profile) {
     for (int k = 1; k <= n; ++k) {
       const double depth = L.XTOP + k;
       const double gamma = L.v.GAMMA[0] + k * (L.v.GAMMA[1] - L.v.GAMMA[0]) / n;
-      cum += depth <= profile.WTD ? gamma : gamma - kWater;
+      // A foot without a unit weight (rock layers have none in the project file) adds no
+      // stress: below the water table it would otherwise take 62.4 lb/ft3 away, so that the
+      // effective stress fell through the rock and the layers below it lost side resistance.
+      if (gamma > 0) cum += depth <= profile.WTD ? gamma : gamma - kWater;
       points.push_back({depth, cum});
     }
   }

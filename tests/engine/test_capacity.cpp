@@ -38,6 +38,25 @@ TEST(EffectiveStress, WholeFootPointsInterpolatedAndBuoyantBelowWater) {
 
   const SoilProfile wet = uniform_profile(40, 120, 5);
   EXPECT_NEAR(EFFSTRESS(stress_points(wet), wet, 10), 5 * 120 + 5 * (120 - 62.4), 1e-9);
+
+  // Rock carries no unit weight in the project file: below the water table it adds no stress
+  // (it used to take 62.4 lb/ft3 away per foot, so the stress fell through the rock), and the
+  // sand below goes on from the stress at the rock's top.
+  SoilProfile rock = uniform_profile(10, 120, 5);
+  ProfileLayer r;
+  r.KSOIL = kStrongRock;
+  r.XTOP = 10;
+  r.XBOT = 30;
+  rock.layers.push_back(r);
+  ProfileLayer sand = rock.layers.front();
+  sand.XTOP = 30;
+  sand.XBOT = 40;
+  rock.layers.push_back(sand);
+  const auto rp = stress_points(rock);
+  const double at_rock_top = 5 * 120 + 5 * (120 - 62.4);
+  EXPECT_NEAR(EFFSTRESS(rp, rock, 10), at_rock_top, 1e-9);
+  EXPECT_NEAR(EFFSTRESS(rp, rock, 30), at_rock_top, 1e-9);
+  EXPECT_NEAR(EFFSTRESS(rp, rock, 35), at_rock_top + 5 * (120 - 62.4), 1e-9);
 }
 
 TEST(Phifromn, ChartValuesAndRegions) {

@@ -126,7 +126,8 @@ def stress_points(bounds, wtd):
         for k in range(1, n + 1):
             d = top + k
             g = gt + k * (gb - gt) / n
-            cum += g if d <= wtd else g - GW
+            if g > 0:  # a foot without a unit weight (rock) adds no stress
+                cum += g if d <= wtd else g - GW
             pts.append((d, cum))
     return pts
 
