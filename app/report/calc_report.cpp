@@ -1374,6 +1374,24 @@ void InputSection(Builder& b, const Inputs& in) {
 
 // The comparison of method sets appended to the report: a table per shaft and the graph of
 // the unit side resistance of both sets.
+// The layout of a graph drawn into `r` of a page at `res` dots per inch.
+results::TDrawArea GraphArea(TGraphPlot& g, const QRect& r, int res, int fontHeight, bool legend) {
+  results::TDrawArea area;
+  area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
+  area.PixelsPerInch = QPoint(res, res);
+  area.FontHeight = fontHeight;
+  area.PrintLegend = legend;
+  results::LayoutPage(area, g);
+  return area;
+}
+
+// Draws a graph in its layout by the graphs' painting code.
+void DrawGraph(QPainter& p, TGraphPlot& g, const results::TDrawArea& area) {
+  p.save();
+  results::DrawPlot(p, g, area);
+  p.restore();
+}
+
 void ComparisonSection(Builder& b, const Inputs& in) {
   const TComparison& c = in.Report.Comparison;
   if (!c.Present) return;
@@ -1408,15 +1426,7 @@ void ComparisonSection(Builder& b, const Inputs& in) {
   b.Need(height + b.Pt(16));
   b.Paragraph(QStringLiteral("%1, case %2").arg(Q(g->Caption)).arg(c.DepthCase), 9.5, true);
   b.Picture(height, [g, fontHeight, res](QPainter& p, const QRect& r) {
-    results::TDrawArea area;
-    area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
-    area.PixelsPerInch = QPoint(res, res);
-    area.FontHeight = fontHeight;
-    area.PrintLegend = true;
-    results::LayoutPage(area, *g);
-    p.save();
-    results::DrawPlot(p, *g, area);
-    p.restore();
+    DrawGraph(p, *g, GraphArea(*g, r, res, fontHeight, true));
   });
   b.Space(10);
 }
@@ -1518,15 +1528,7 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
       }
     }
     if (!results::ResetView(*g)) continue;
-    const auto layout = [g, fontHeight, res](const QRect& r) {
-      results::TDrawArea area;
-      area.Bounds = {r.left(), r.top(), r.right(), r.bottom()};
-      area.PixelsPerInch = QPoint(res, res);
-      area.FontHeight = fontHeight;
-      area.PrintLegend = true;
-      results::LayoutPage(area, *g);
-      return area;
-    };
+    const auto layout = [g, fontHeight, res](const QRect& r) { return GraphArea(*g, r, res, fontHeight, true); };
     // A legend taller than the graph of half a page (the t-z curves of many layers) would
     // cover the tick labels: such a graph gets the height of a page.
     double graphHeight = height;
@@ -1543,12 +1545,7 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
     b.Mark(1, Q(g->UserCaption.empty() ? g->Caption : g->UserCaption));
     // A graph with a caption of its own (the design charts) shows it in the picture.
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
-    b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) {
-      results::TDrawArea area = layout(r);
-      p.save();
-      results::DrawPlot(p, *g, area);
-      p.restore();
-    });
+    b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) { DrawGraph(p, *g, layout(r)); });
     b.Space(10);
   }
 }
@@ -1753,15 +1750,7 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
           p.restore();
           continue;
         }
-        results::TDrawArea area;
-        area.Bounds = {box.left(), box.top(), box.right(), box.bottom()};
-        area.PixelsPerInch = QPoint(res, res);
-        area.FontHeight = fontHeight;
-        area.PrintLegend = false;
-        results::LayoutPage(area, *g);
-        p.save();
-        results::DrawPlot(p, *g, area);
-        p.restore();
+        DrawGraph(p, *g, GraphArea(*g, box, res, fontHeight, false));
       }
     });
     b.Space(10);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -200,15 +201,26 @@ TEST(RunSafety, ADamagedOrOddProjectFileIsNamedForWhatItIs) {
     EXPECT_EQ(f.code, 2);
     EXPECT_NE(f.out.find("is a named pipe (FIFO), not a project file"), std::string::npos) << f.out;
   }
-  // A directory the run cannot write in: the reason and the directory.
+  // A directory the run cannot write in: the reason and the directory, and the project kept.
+  // (Root writes in a read-only directory anyway; an immutable one stops it too.)
   fs::create_directory(dir / "ro");
   fs::copy_file(kExample, dir / "ro" / "p.kv8d");
   fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  if (::access((dir / "ro").c_str(), W_OK) != 0) {  // (root writes anyway)
+  const bool immutable = ::access((dir / "ro").c_str(), W_OK) == 0 &&
+                         sh("chattr +i " + q(dir / "ro")).code == 0;
+  if (::access((dir / "ro").c_str(), W_OK) != 0 || immutable) {
     const Shell ro = sh(q(kRunner) + " -q " + q(dir / "ro" / "p.kv8d"));
     EXPECT_EQ(ro.code, 2);
-    EXPECT_NE(ro.out.find((dir / "ro").string() + ": Permission denied"), std::string::npos) << ro.out;
+    EXPECT_NE(ro.out.find("cannot make a private directory in " + (dir / "ro").string() + ": " +
+                          (immutable ? "Operation not permitted" : "Permission denied")),
+              std::string::npos)
+        << ro.out;
+    EXPECT_EQ(slurp(dir / "ro" / "p.kv8d"), slurp(kExample));
+  } else {
+    // (A file system without immutable directories, run as root: nothing to try here.)
+    std::printf("note: no directory the runner cannot write in could be made; not checked\n");
   }
+  if (immutable) sh("chattr -i " + q(dir / "ro"));
   fs::permissions(dir / "ro", fs::perms::owner_all);
   fs::remove_all(dir);
 }
