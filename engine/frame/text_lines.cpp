@@ -14,7 +14,11 @@ std::vector<std::string> split_lines(std::string_view text) {
       break;
     }
     lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    // CR LF is one line end, and so is a run of CRs before an LF ("\r\r\n", left by a text-mode
+    // copy of a CR LF file); a CR that no LF follows ends a line on its own.
+    std::size_t next = end;
+    while (next < text.size() && text[next] == '\r') ++next;
+    start = next < text.size() && text[next] == '\n' ? next + 1 : end + 1;
   }
   return lines;
 }

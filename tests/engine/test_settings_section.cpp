@@ -335,7 +335,7 @@ TEST(SettingsSection, EngineTakesTheSettingsAndRefusesWhatItCannotUse) {
             "THE SETTINGS SECTION GIVES LAYER.1.STRENGTH_TEST FOR LAYER 1, WHOSE SOIL TYPE DOES NOT USE IT.");
 }
 
-// The file as a user's editor may leave it: LF, CR LF or CR line ends (the fixed layout too),
+// The file as a user's editor may leave it: LF, CR LF, CR or CR CR LF line ends (the fixed layout too),
 // a byte order mark at its start, the start line in lower case. Every form reads the same;
 // text after the fixed layout that is not the section refuses the project by its line, and an
 // unknown key is a warning of the run's message file.
@@ -343,7 +343,7 @@ TEST(SettingsSection, EngineReadsEveryLineEndAndRefusesOtherTextAfterTheFixedLay
   const std::string section_text = "[korva  settings]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4.5\n"
                                    "[END KORVA SETTINGS]\n";
   for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
-    for (const std::string end : {"\n", "\r\n", "\r"}) {
+    for (const std::string end : {"\n", "\r\n", "\r", "\r\r\n"}) {
       std::string text = bom + kTwoLayers + section_text;
       for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += end.size())
         text.replace(at, 1, end);
