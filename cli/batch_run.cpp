@@ -151,9 +151,16 @@ std::string SummariseReport(const fs::path& report) {
     return w;
   };
   const std::vector<std::string> names = words(pass.Heading[0]);
-  std::vector<std::string> units = words(pass.Heading[1]);
-  for (std::string& u : units)
-    if (u.size() >= 2 && u.front() == '(' && u.back() == ')') u = u.substr(1, u.size() - 2);
+  // One unit per column in parentheses, blanks inside them in SI ("( M )", "( KN /CU.M)").
+  std::vector<std::string> units;
+  for (std::size_t open = 0; (open = pass.Heading[1].find('(', open)) != std::string::npos;) {
+    const std::size_t close = pass.Heading[1].find(')', open);
+    if (close == std::string::npos) break;
+    std::string u;
+    for (const std::string& w : words(pass.Heading[1].substr(open + 1, close - open - 1))) u += w;
+    units.push_back(u);
+    open = close + 1;
+  }
   auto unit = [&](std::size_t i) { return i < units.size() ? " " + units[i] : std::string(); };
   // The allowable total (QDN) of a design by factors of safety, the factored total of LRFD.
   const bool lrfd = pass.Heading[0].find("LRFD QU") != std::string::npos;

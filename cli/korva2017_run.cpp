@@ -56,8 +56,10 @@ void usage(std::FILE* to) {
                "  .kv8r  run-time messages  .kv8z  t-z and Q-w curves\n"
                "\n"
                "--check reads a project file (any layout, chosen by extension and content) and\n"
-               "prints \"ok\" or the first problem with its line and item. --upgrade reads an\n"
-               "older project file and writes it in the current layout. Neither alters its input.\n"
+               "prints \"ok\" or the first problem with its line and item; settings it keeps but\n"
+               "does not use (keys this version does not know) are warnings on standard error,\n"
+               "with their lines. --upgrade reads an older project file and writes it in the\n"
+               "current layout. Neither alters its input.\n"
                "\n"
                "Options:\n"
                "  --library PATH  engine library to load (default: %s beside this program,\n"
@@ -108,12 +110,13 @@ int check(const std::string& file) {
     std::fprintf(stderr, "korva2017-run: %s\n", problem.c_str());
     return kExitUsage;
   }
-  const std::string problem = korva::project::CheckProject(file);
-  if (problem.empty()) {
+  const korva::project::CheckResult r = korva::project::CheckProject(file);
+  for (const std::string& w : r.warnings) std::fprintf(stderr, "%s: warning: %s\n", file.c_str(), OneLine(w).c_str());
+  if (r.problem.empty()) {
     std::printf("ok\n");
     return 0;
   }
-  std::fprintf(stderr, "%s: %s\n", file.c_str(), OneLine(problem).c_str());
+  std::fprintf(stderr, "%s: %s\n", file.c_str(), OneLine(r.problem).c_str());
   return kExitUsage;
 }
 

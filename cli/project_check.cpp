@@ -1,14 +1,14 @@
 #include "project_check.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "capacity/analysis.h"
 #include "frame/input_reader.h"
 #include "frame/message_texts.h"
 #include "frame/streams.h"
+#include "frame/text_file.h"
+#include "frame/text_lines.h"
 #include "word_reader.h"
 
 namespace korva::project {
@@ -44,25 +44,16 @@ int DetectFilter(const std::string& path) {
 
 namespace {
 
-std::vector<std::string> Lines(std::istream& in) {
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  return lines;
-}
-
 // A project file of the current layout that ends before its data does: the line after
 // which it ends and the value the engine expected there, as the run reports it. Empty when
 // the engine finds all its data (or the file cannot be read: the reader says why).
 std::string TruncatedAt(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  std::vector<std::string> lines;
+  if (!korva::read_lines(path, lines)) return {};
   try {
     korva::Streams out;
     out[korva::kConsole].close();
-    korva::ListReader reader(Lines(in));
+    korva::ListReader reader(std::move(lines));
     korva::read_project(reader, out);
   } catch (const korva::InputError& e) {
     const std::string text = e.what();
@@ -74,30 +65,30 @@ std::string TruncatedAt(const std::string& path) {
 
 }  // namespace
 
-std::string CheckProject(const std::string& path, int filter) {
+CheckResult CheckProject(const std::string& path, int filter) {
   if (filter == 0) filter = DetectFilter(path);
   // A file cut short is reported as such, with the line and the value where its data end,
   // rather than as whatever the first value read past the cut makes of it.
   if (filter == kFilterCurrent)
-    if (std::string truncated = TruncatedAt(path); !truncated.empty()) return truncated;
+    if (std::string truncated = TruncatedAt(path); !truncated.empty()) return {truncated, {}};
   Project project;
   const ReadResult r = CreateFromFile(project, path, filter);
-  if (!r.ok()) return r.error;
+  if (!r.ok()) return {r.error, r.warnings};
   // What the engine would make of the project as the program writes it.
-  std::istringstream text(ProjectFileText(project));
+  const std::string text = ProjectFileText(project);
   try {
     korva::Streams out;
     out[korva::kConsole].close();
-    korva::ListReader reader(Lines(text));
+    korva::ListReader reader(korva::split_lines(text));
     const korva::ProjectInput input = korva::to_internal_units(korva::read_project(reader, out));
     korva::check_limits(input);
     // The inputs the project's method set needs.
     if (const std::string why = korva::method_set_problem(input); !why.empty())
-      return std::string("The analysis would refuse this project: ") + why;
+      return {std::string("The analysis would refuse this project: ") + why, r.warnings};
   } catch (const korva::InputError& e) {
-    return std::string("The analysis would refuse this project: ") + e.what();
+    return {std::string("The analysis would refuse this project: ") + e.what(), r.warnings};
   }
-  return {};
+  return {{}, r.warnings};
 }
 
 }  // namespace korva::project

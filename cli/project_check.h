@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "project_file.h"
 
@@ -18,7 +19,12 @@ int DetectFilter(const std::string& path);
 
 // Reads a project in the layout of `filter` (0: detected) and reports the first problem:
 // the reader's message with its line and item, or the reason the analysis engine would
-// refuse the project. Empty when the project is fine.
-std::string CheckProject(const std::string& path, int filter = 0);
+// refuse the project (empty when the project is fine), and the warnings of the reader (keys
+// of the settings section this version does not know, with their lines).
+struct CheckResult {
+  std::string problem;
+  std::vector<std::string> warnings;
+};
+CheckResult CheckProject(const std::string& path, int filter = 0);
 
 }  // namespace korva::project

@@ -1,7 +1,8 @@
 // The project file readers on arbitrary text: every input is read in the current layout, the
 // 2012 layout and the 6.0 layout. Whatever a reader made of it, the project it leaves must be
-// a valid model: written in the current layout, the text must read back without an error and
-// write again to the same text (nothing read is lost on a save).
+// a valid model: written in the current layout, the text must read back without an error (but
+// the report of the text kept from outside the settings section) and write again to the same
+// text (nothing read is lost on a save).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string written = ProjectFileText(project);
     const ReadResult again = ReadVersion8Text(project, written, "fuzz.kv8d");
-    if (!again.ok()) Fail("the written project does not read back", again.error, written);
+    // Text from outside the settings section is kept and written back, and reported again.
+    if (!again.ok() && project.data.SettingsOutside.empty())
+      Fail("the written project does not read back", again.error, written);
     const std::string rewritten = ProjectFileText(project);
     if (rewritten != written) Fail("the project read back writes differently", rewritten, written);
   }

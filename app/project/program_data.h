@@ -78,6 +78,8 @@ class TProgramData {
   settings::DesignLoads Loads;        // the loads of the report's checks (tons or kN; in or m)
   int SettingsVersion = settings::kVersion;   // version of the section read
   std::vector<settings::Entry> SettingsOther; // its keys this version does not know
+  std::vector<std::string> SettingsOutside;   // text after the fixed layout outside the section,
+                                              // not read, written back as it was
 
   // Unit-switch factors (English units per SI unit).
   static constexpr double kLengthFactor = 3.280839895;

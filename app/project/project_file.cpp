@@ -349,8 +349,11 @@ struct Reader {
 
 // The settings section after the fixed layout. Whatever it holds that cannot be used is
 // reported (the rest of the section is read); the project keeps its defaults for those values.
-std::string read_settings(Project& project, const TWordReader& in) {
+// Text outside the section is kept and written back on saving; keys this version does not
+// know are kept and warned about.
+std::string read_settings(Project& project, const TWordReader& in, std::vector<std::string>& warnings) {
   const settings::ReadResult r = settings::ReadSection(in.Lines(), static_cast<std::size_t>(in.NextUnreadLine()));
+  for (const settings::Problem& w : r.warnings) warnings.push_back(settings::Describe(w));
   std::vector<std::string> problems;
   for (const settings::Problem& p : r.problems) problems.push_back(settings::Describe(p));
   for (const std::string& p : ApplySettings(project, r.settings)) problems.push_back(p);
@@ -358,6 +361,10 @@ std::string read_settings(Project& project, const TWordReader& in) {
   std::string text = "The settings section of the project file has problems; the values affected keep "
                      "their defaults:";
   for (const std::string& p : problems) text += "\r" + p;
+  if (!r.settings.outside.empty())
+    text += "\rThe text that is not part of the settings section is kept as it is and written back when "
+            "the project is saved; the analysis refuses the project until that text is corrected or "
+            "removed in a text editor.";
   return text;
 }
 
@@ -401,7 +408,7 @@ ReadResult read_text(Project& project, const std::string& text, const std::strin
     TWordReader in = TWordReader::FromText(text);
     Reader r{project, in, current, is_new};
     r.read();
-    if (current) result.error = read_settings(project, in);
+    if (current) result.error = read_settings(project, in, result.warnings);
   } catch (const std::exception& e) {
     result.error = e.what();
   }
@@ -430,7 +437,7 @@ ReadResult read_file(Project& project, const std::string& path, bool current, bo
   if (!load(path, text, error)) {
     start_reading(project, path);
     finish_reading(project);
-    return {path + ": " + error};
+    return {path + ": " + error, {}};
   }
   return read_text(project, text, path, current, is_new);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "program_data.h"
 
@@ -30,9 +31,11 @@ std::string ProjectFileText(Project& project);
 // Result of reading a file: empty `error` when the whole file was read; otherwise the
 // reader's message (with its line and item where it has them). The project always holds a
 // valid model afterwards: what was read, defaults for the rest, tables at least at their
-// minimum rows, unchanged.
+// minimum rows, unchanged. `warnings`: what was read but is not used (a key of the settings
+// section this version does not know), with its line.
 struct ReadResult {
   std::string error;
+  std::vector<std::string> warnings;
   bool ok() const { return error.empty(); }
 };
 

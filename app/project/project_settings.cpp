@@ -55,6 +55,7 @@ settings::Settings CollectSettings(const Project& project) {
   s.document = m.Document;
   s.loads = m.Loads;
   s.other = m.SettingsOther;
+  s.outside = m.SettingsOutside;
   return s;
 }
 
@@ -69,6 +70,7 @@ std::vector<std::string> ApplySettings(Project& project, const settings::Setting
   m.Document = s.document;
   m.Loads = s.loads;
   m.SettingsOther = s.other;
+  m.SettingsOutside = s.outside;
   for (const auto& [n, L] : s.layers) {
     const std::string layer = "layer " + std::to_string(n);
     if (n > t.D.RowCount()) {

@@ -1,7 +1,8 @@
 // The project's settings beyond the project file's fixed layout (the settings section): the
 // method set, the scour depth, the comparison of method sets, the per-layer inputs of the
-// GEC-10 2018 methods, and the keys of later versions kept unchanged. Also the AASHTO
-// resistance factors that the GEC-10 2018 set offers to fill in.
+// GEC-10 2018 methods, and the keys of later versions and the text that could not be read,
+// both kept unchanged. Also the AASHTO resistance factors that the GEC-10 2018 set offers to
+// fill in.
 #pragma once
 
 #include <string>

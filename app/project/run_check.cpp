@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/analysis_limits.h"
+#include "project_file.h"
 #include "project_tables.h"
 
 namespace korva::project {
@@ -68,6 +69,13 @@ std::string AnalysisLimitProblem(const Project& project) {
         return s;
   }
   return {};
+}
+
+SettingsCheck CheckSettingsSection(Project& project) {
+  // Read back with the project reader, which reads the section as the engine does.
+  Project written;
+  const ReadResult r = ReadVersion8Text(written, ProjectFileText(project), project.data.FileName);
+  return {r.error, r.warnings};
 }
 
 }  // namespace korva::project

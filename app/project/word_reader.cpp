@@ -2,6 +2,7 @@
 #include "word_reader.h"
 
 #include "evaluator.h"
+#include "frame/text_lines.h"
 
 #include <cerrno>
 #include <charconv>
@@ -79,18 +80,10 @@ TWordReader TWordReader::FromText(std::string_view text) {
 }
 
 void TWordReader::Load(std::string_view text) {
-  // Lines end at LF; the CR of a CR LF end is not part of the line. A last line without
-  // a line end still counts, and an empty file is one empty line.
+  // Lines end at LF, CR LF or CR (split_lines); an empty file is one empty line.
   lines_.clear();
-  std::size_t start = 0;
-  do {
-    std::size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                            : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.push_back(SplitLine(line));
-    start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-  } while (start < text.size());
+  for (const std::string& line : split_lines(text)) lines_.push_back(SplitLine(line));
+  if (lines_.empty()) lines_.push_back(SplitLine({}));
   line_ = 0;
   item_ = 0;
 }

@@ -31,7 +31,7 @@ class TWordReader {
   // the system's error text.
   explicit TWordReader(const std::string& file_name);
 
-  // A reader over text already in memory (LF or CR LF line ends).
+  // A reader over text already in memory (LF, CR LF or CR line ends).
   static TWordReader FromText(std::string_view text);
 
   // The next word. Lines without words are passed over; when no word is left, throws

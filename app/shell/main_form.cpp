@@ -1127,6 +1127,19 @@ void TMainForm::CompRunClick() {
     information("THE PROJECT FILE CANNOT BE ANALYSED:\r" + Q(problem));
     return;
   }
+  // The text after the fixed layout: refused when it is not the settings section; a key this
+  // version does not know (a later version's, or a mistyped one) is named before the run.
+  const project::SettingsCheck settings = project::CheckSettingsSection(project_);
+  if (!settings.problem.empty()) {
+    information("THE PROJECT FILE CANNOT BE ANALYSED:\r" + Q(settings.problem));
+    return;
+  }
+  if (!settings.warnings.empty()) {
+    QString text = "Warning: the settings section of the project file has keys this version does not "
+                   "know. They are kept in the file, but the analysis does not use them:";
+    for (const std::string& w : settings.warnings) text += "\r" + Q(w);
+    information(text);
+  }
   running_ = true;
   try {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -79,11 +79,15 @@ std::string upper(std::string s) {
 
 // The settings section after the fixed layout: the method set, the scour depth, the comparison
 // and the per-layer inputs of the GEC-10 2018 methods. Any problem refuses the project: a
-// setting that cannot be read is never replaced by a default silently.
-void read_settings(const ListReader& in, ProjectInput& p) {
+// setting that cannot be read, or text after the fixed layout that is not the section, is
+// never passed over silently. A key this version does not know is a warning of the run.
+void read_settings(const ListReader& in, ProjectInput& p, Streams& out) {
   const settings::ReadResult r = settings::ReadSection(in.lines(), in.line_number());
   if (!r.problems.empty())
     refuse(msg::kSettingsSection + upper(settings::Describe(r.problems.front())));
+  for (const settings::Problem& w : r.warnings)
+    out.put(kMessages, std::string("\n     ") + msg::kWarningBanner + "\n     " + msg::kSettingsSection +
+                           upper(settings::Describe(w)) + "\n");
   const settings::Settings& s = r.settings;
   p.METHOD_SET = s.method_set;
   p.SCOUR = s.scour_depth;
@@ -197,7 +201,7 @@ ProjectInput read_project(ListReader& in, Streams& out) {
     for (std::size_t i = 0; i < p.TZDEP.size(); ++i)
       in.read({{&p.TZDEP[i], msg::kTzDepth + std::to_string(i + 1)}});
   }
-  read_settings(in, p);
+  read_settings(in, p, out);
   return p;
 }
 

@@ -29,6 +29,43 @@ std::string shown(std::string_view s) {
   return out;
 }
 
+// A line without the UTF-8 byte order marks at its start (invisible in an editor; a text
+// pasted from a file of its own brings one along).
+std::string_view without_bom(std::string_view s) {
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  while (s.substr(0, bom.size()) == bom) s.remove_prefix(bom.size());
+  return s;
+}
+
+// A line in upper case without its blanks: the start and end lines are recognised whatever
+// their case and blanks ("[korva  settings]", "[ End Korva Settings ]").
+std::string compact(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (is_blank(c)) continue;
+    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+enum class Marker { kNone, kStart, kEnd };
+
+Marker marker(std::string_view line) {
+  if (line.size() > kMaxLineLength || line.empty() || line.front() != '[') return Marker::kNone;
+  const std::string c = compact(line);
+  return c == compact(kSectionStart) ? Marker::kStart : c == compact(kSectionEnd) ? Marker::kEnd : Marker::kNone;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// "key = value" with a key of the section's characters: a setting.
+bool looks_like_setting(std::string_view text) {
+  const std::size_t eq = text.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string_view key = trim(text.substr(0, eq));
+  return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return key_char(c) || (c >= 'A' && c <= 'Z'); });
+}
+
 // "layer.N.name" split into N and name; false when the key is not of that form.
 bool layer_key(std::string_view key, int& n, std::string_view& name) {
   constexpr std::string_view prefix = "layer.";
@@ -51,13 +88,8 @@ class SectionReader {
  public:
   explicit SectionReader(ReadResult& r) : r_(r) {}
 
-  void problem(std::size_t line, std::string text) {
-    if (r_.problems.size() < kMaxProblems) {
-      r_.problems.push_back({line, std::move(text)});
-    } else if (r_.problems.size() == kMaxProblems) {
-      r_.problems.push_back({line, "further problems are not listed"});
-    }
-  }
+  void problem(std::size_t line, std::string text) { add(r_.problems, line, std::move(text)); }
+  void warning(std::size_t line, std::string text) { add(r_.warnings, line, std::move(text)); }
 
   // One "key = value" line (already trimmed, not blank, not a comment).
   void entry(std::size_t line, std::string_view text) {
@@ -102,6 +134,12 @@ class SectionReader {
 
  private:
   static std::string key_text(std::string_view key) { return "\"" + std::string(key) + "\""; }
+
+  void add(std::vector<Problem>& list, std::size_t line, std::string text) {
+    if (list.size() < kMaxProblems) list.push_back({line, std::move(text)});
+    else if (list.size() == kMaxProblems)
+      list.push_back({line, &list == &r_.problems ? "further problems are not listed" : "further warnings are not listed"});
+  }
 
   // A number within [lo, hi]; nullopt (with a problem) otherwise.
   std::optional<double> number(std::size_t line, std::string_view key, std::string_view value,
@@ -191,6 +229,7 @@ class SectionReader {
       return;
     }
     s.other.push_back({std::string(key), std::string(value)});
+    warning(line, "the key " + key_text(key) + " is not known to this version; it is kept but not used");
   }
 
   ReadResult& r_;
@@ -274,42 +313,73 @@ std::optional<std::string> UnescapeText(std::string_view text) {
 
 ReadResult ReadSection(const std::vector<std::string>& lines, std::size_t first) {
   ReadResult r;
-  std::size_t i = first;
-  for (; i < lines.size(); ++i)
-    if (lines[i].size() <= kMaxLineLength && trim(lines[i]) == kSectionStart) break;
-  if (i >= lines.size()) return r;
-  r.found = true;
-  const std::size_t start = i;
   SectionReader reader(r);
-  bool closed = false;
-  for (++i; i < lines.size(); ++i) {
+  enum { kBefore, kInside, kAfter } where = kBefore;
+  std::size_t start = 0;  // index of the start line
+  bool reported = false;  // the first stray line before the section, or after it, is reported
+  bool too_long = false;
+  std::vector<std::string> outside;  // the lines outside the section, from the first stray one
+  std::size_t kept = 0;              // of which those up to the last stray one
+  for (std::size_t i = first; i < lines.size(); ++i) {
     const std::size_t line = i + 1;
-    if (i - start > kMaxLines) {
-      reader.problem(line, "the section is longer than " + std::to_string(kMaxLines) +
-                               " lines; the rest is not read");
-      closed = true;  // reported as too long instead
-      break;
-    }
-    if (lines[i].size() > kMaxLineLength) {
-      reader.problem(line, "the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+    const std::string_view raw = without_bom(lines[i]);
+    if (where == kInside) {
+      if (i - start > kMaxLines) {
+        reader.problem(line, "the section is longer than " + std::to_string(kMaxLines) +
+                                 " lines; the rest is not read");
+        too_long = true;  // reported as such rather than as unclosed
+        break;
+      }
+      if (raw.size() > kMaxLineLength) {
+        reader.problem(line, "the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+        continue;
+      }
+      const std::string_view text = trim(raw);
+      if (marker(text) == Marker::kEnd) {
+        where = kAfter;
+        reported = false;
+      } else if (!text.empty() && text.front() != '#') {
+        reader.entry(line, text);
+      }
       continue;
     }
-    const std::string_view text = trim(lines[i]);
-    if (text == kSectionEnd) {
-      closed = true;
-      break;
+    const std::string_view text = trim(raw);
+    if (where == kBefore && marker(text) == Marker::kStart) {
+      r.found = true;
+      start = i;
+      where = kInside;
+      continue;
     }
-    if (text.empty() || text.front() == '#') continue;
-    reader.entry(line, text);
+    if (!outside.empty() || !text.empty()) outside.push_back(lines[i]);
+    if (text.empty()) continue;
+    kept = outside.size();
+    if (reported) continue;
+    reported = true;
+    reader.problem(line, where == kAfter ? "\"" + shown(text) + "\" follows the end line " + quoted(kSectionEnd) +
+                                               " of the settings section; only blank lines may follow it"
+                         : looks_like_setting(text)
+                             ? "\"" + shown(text) + "\" is a setting outside the settings section; settings go "
+                                                    "between " + quoted(kSectionStart) + " and " + quoted(kSectionEnd)
+                             : "\"" + shown(text) + "\" after the project's data is neither blank nor the start line " +
+                                   quoted(kSectionStart) + " of the settings section");
   }
-  reader.finish(start + 1);
-  if (!closed) reader.problem(start + 1, "the section has no end line \"" + std::string(kSectionEnd) + "\"");
+  if (r.found) {
+    reader.finish(start + 1);
+    if (where == kInside && !too_long) reader.problem(start + 1, "the section has no end line " + quoted(kSectionEnd));
+  }
+  outside.resize(kept);
+  r.settings.outside = std::move(outside);
   return r;
 }
 
 std::vector<std::string> WriteSection(const Settings& s) {
   std::vector<std::string> out;
-  if (s.IsDefault()) return out;
+  // Kept text stands alone when every setting is at its default, unless it holds a start line
+  // (of a second section, read as text): a section before it keeps that one from being read.
+  const bool holds_start = std::any_of(s.outside.begin(), s.outside.end(), [](const std::string& l) {
+    return marker(trim(without_bom(l))) == Marker::kStart;
+  });
+  if (s.IsDefault() && !holds_start) return s.outside;
   out.emplace_back(kSectionStart);
   out.push_back("version = " + std::to_string(std::max(s.version, kVersion)));
   if (s.method_set != MethodSet::kFhwa1999)
@@ -331,6 +401,7 @@ std::vector<std::string> WriteSection(const Settings& s) {
     out.push_back("load.tolerable_movement = " + FormatNumber(*s.loads.tolerable_movement));
   for (const Entry& e : s.other) out.push_back(e.key + " = " + e.value);
   out.emplace_back(kSectionEnd);
+  out.insert(out.end(), s.outside.begin(), s.outside.end());
   return out;
 }
 

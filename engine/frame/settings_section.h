@@ -13,9 +13,16 @@
 // comment). Keys are lower case letters, digits, "_" and "."; per-layer keys read
 // "layer.N.name" with N the layer number from 1 at the top. Keys this version does not know
 // are kept in their order and written back unchanged, so that a later version's settings
-// survive an older program. The section is written only when a setting differs from its
-// default. Numbers are read and written independently of the locale; a written number reads
-// back to the same value.
+// survive an older program; each is reported as a warning with its line, so that a mistyped
+// key is never passed over in silence. The section is written only when a setting differs
+// from its default. Numbers are read and written independently of the locale; a written
+// number reads back to the same value.
+//
+// The start and end lines are written exactly as above and read whatever their case and
+// blanks ("[korva  settings]"), with a UTF-8 byte order mark before them. After the fixed
+// layout nothing but blank lines and the one section may stand: any other text is reported
+// by its line (settings that are not read must never pass for settings that are), and kept
+// as read so that a writer can put it back.
 //
 // Plain C++ with no dependency: the engine and the program's project library share it.
 #pragma once
@@ -143,6 +150,9 @@ struct Settings {
   DocumentFields document;              // the report's document control
   DesignLoads loads;                    // the loads of the report's checks
   std::vector<Entry> other;             // unknown keys, in their order
+  // Text after the fixed layout outside the section (each line as read, from the first line
+  // that is not blank to the last; the section's own lines left out): written back after it.
+  std::vector<std::string> outside;
 
   // Every setting at its default and nothing unknown kept: the section is not written.
   bool IsDefault() const;
@@ -158,14 +168,19 @@ struct ReadResult {
   bool found = false;  // a section start line was found
   Settings settings;   // what could be read; a value with a problem keeps its default
   std::vector<Problem> problems;
+  std::vector<Problem> warnings;  // keys this version does not know (kept in settings.other)
 };
 
-// Looks for the section in `lines` from index `first` on (the lines after the file's fixed
-// content; line ends and trailing blanks are ignored) and reads it. Text outside the section
-// is not looked at. Never throws on hostile text: every problem is listed.
+// Reads the lines of a file from index `first` on (the lines after the file's fixed layout;
+// line ends and the blanks around a line are ignored): blank lines and at most one section.
+// Text outside the section that is not blank is a problem (its first line before the section
+// and its first line after it are named) and is kept in settings.outside. Never throws on
+// hostile text: every problem is listed.
 ReadResult ReadSection(const std::vector<std::string>& lines, std::size_t first);
 
-// The section's lines (without line ends); none when the settings are all at their defaults.
+// The section's lines (without line ends), then the text kept from outside it. No section
+// when the settings are all at their defaults, unless the kept text holds a start line: it
+// follows a section then, so that it reads back as the same text.
 std::vector<std::string> WriteSection(const Settings& s);
 
 // "line 57: ..." for a problem, and all problems in one text, one per line.

@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include "text_lines.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -73,15 +75,7 @@ bool read_lines(const std::string& path, std::vector<std::string>& lines) {
   std::fclose(f);
   if (!ok) return false;
 
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
-    start = end + 1;
-  }
+  lines = split_lines(text);
   return true;
 }
 

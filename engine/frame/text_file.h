@@ -43,7 +43,7 @@ class TextFile {
   std::string path_;
 };
 
-// Reads a whole text file as lines without their line ends ("\n" or "\r\n").
+// Reads a whole text file as lines without their line ends (see split_lines).
 // Returns false when the file cannot be opened or read.
 bool read_lines(const std::string& path, std::vector<std::string>& lines);
 

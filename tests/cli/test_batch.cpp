@@ -121,6 +121,24 @@ TEST(BatchRuns, AFailedRunIsNamedAndTheOthersKeepTheirResults) {
   fs::remove_all(dir);
 }
 
+// SI units in the summary are whole ("M", "KN"), as the table's heading prints them in
+// parentheses with blanks inside ("( M )"), for LRFD and for factors of safety.
+TEST(BatchRuns, TheSummaryGivesSiUnitsWhole) {
+  const fs::path dir = temp_dir();
+  const std::string lrfd = slurp(kSource / "tests" / "fixtures" / "golden" / "sand-si-lrfd.kv8d");
+  std::string asd = lrfd;
+  asd.replace(asd.find("2 1 1 1 1 1 0"), 13, "2 1 1 1 1 2 0");
+  std::ofstream(dir / "lrfd.kv8d", std::ios::binary) << lrfd;
+  std::ofstream(dir / "asd.kv8d", std::ios::binary) << asd;
+  const Shell r = sh("cd " + q(dir) + " && " + q(kRunner) + " -j 1 lrfd.kv8d asd.kv8d");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("lrfd.kv8d  complete  length 15.0 M  QU 3685.8 KN  LRFD QU 1915.93 KN\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("asd.kv8d   complete  length 15.0 M  QU 3685.8 KN  QDN "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("( "), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
 TEST(BatchRuns, QuietKeepsTheReportOffStandardOutput) {
   const fs::path dir = temp_dir();
   fs::copy_file(kExample, dir / "ex.kv8d");

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,46 @@ TEST(BatchRunner, CheckAndUpgradeProjectFiles) {
   EXPECT_EQ(slurp(dir / "new60.kv8d").substr(0, 30), "Old 6.0 project: one clay laye");
   const Shell run = sh(q(kRunner) + " " + q(dir / "new60.kv8d"));
   EXPECT_EQ(run.code, 0) << run.out;
+  fs::remove_all(dir);
+}
+
+// The text after the fixed layout (the example's 14 lines): --check reads the section in any
+// spelling and with any line ends, refuses other text by its line, and names a key this
+// version does not know as a warning; the run writes that warning into its message file.
+TEST(BatchRunner, CheckReadsTheSettingsSectionAndNamesWhatItDoesNotUse) {
+  const fs::path dir = temp_dir();
+  const std::string example = slurp(kExample);
+  std::string cr_only = example + "\n[korva  settings]\nversion = 1\nreport.client = Harbour\n[End Korva Settings]\n";
+  std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+  std::ofstream(dir / "cr.kv8d") << "\xEF\xBB\xBF" + cr_only;
+  std::ofstream(dir / "loose.kv8d") << example + "\nscour_depth = 7\n";
+  std::ofstream(dir / "after.kv8d") << example + "[KORVA SETTINGS]\nversion = 1\n[END KORVA SETTINGS]\nchecked\n";
+  std::ofstream(dir / "typo.kv8d") << example + "[KORVA SETTINGS]\nversion = 1\nscour_dpeth = 7\n[END KORVA SETTINGS]\n";
+  const struct {
+    const char* file;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"cr.kv8d", 0, "ok\n"},
+      {"loose.kv8d", 2, "line 16: \"scour_depth = 7\" is a setting outside the settings section"},
+      {"after.kv8d", 2, "line 18: \"checked\" follows the end line \"[END KORVA SETTINGS]\""},
+      {"typo.kv8d", 0, "typo.kv8d: warning: line 17: the key \"scour_dpeth\" is not known to this version; it is "
+                       "kept but not used\nok\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = slurp(dir / c.file);
+    const Shell r = sh(q(kRunner) + " --check " + q(dir / c.file));
+    EXPECT_EQ(r.code, c.code) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.text), std::string::npos) << c.file << "\n" << r.out;
+    EXPECT_EQ(slurp(dir / c.file), before) << c.file;
+  }
+  const Shell run = sh(q(kRunner) + " -q " + q(dir / "typo.kv8d"));
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(slurp(dir / "typo.kv8r").find("LINE 17: THE KEY \"SCOUR_DPETH\" IS NOT KNOWN TO THIS VERSION"),
+            std::string::npos);
+  const Shell refused = sh(q(kRunner) + " -q " + q(dir / "loose.kv8d"));
+  EXPECT_EQ(refused.code, 19) << refused.out;
+  EXPECT_NE(slurp(dir / "loose.kv8r").find("LINE 16: \"SCOUR_DEPTH = 7\" IS A SETTING OUTSIDE"), std::string::npos);
   fs::remove_all(dir);
 }
 

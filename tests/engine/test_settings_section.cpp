@@ -2,11 +2,17 @@
 // versions, hostile text, and the engine's reading of it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "frame/input_reader.h"
 #include "frame/settings_section.h"
 #include "frame/streams.h"
+#include "frame/text_file.h"
+#include "frame/text_lines.h"
 
 namespace korva {
 namespace {
@@ -122,7 +128,6 @@ TEST(SettingsSection, FoundOnlyAfterTheFixedLayoutAndReadForward) {
   std::vector<std::string> lines = {std::string(settings::kSectionStart), "1 "};
   EXPECT_FALSE(ReadSection(lines, 1).found);
   lines = section({"version = 2", "# a comment", "", "  method_set  =  GEC-10 2018  \r", "future.key = x"});
-  lines.push_back("text after the section is not read");
   const settings::ReadResult r = ReadSection(lines, 1);
   ASSERT_TRUE(r.problems.empty()) << settings::Describe(r.problems);
   EXPECT_EQ(r.settings.version, 2);  // a later version is read, and written back as such
@@ -187,6 +192,97 @@ TEST(SettingsSection, HostileTextIsReportedByLineAndNeverTaken) {
   EXPECT_EQ(r.problems.size(), settings::kMaxProblems + 1);  // and "further problems are not listed"
 }
 
+// The text after the fixed layout: the start and end lines in every spelling a user can give
+// them are read; anything else that is not blank is refused by its line and kept as read.
+TEST(SettingsSection, StartAndEndLinesInAnySpellingAndNoOtherTextAfterTheFixedLayout) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::vector<std::string> tail;  // the lines after the fixed layout (line 1)
+    std::string problem;            // empty: read; else part of the first problem
+  } cases[] = {
+      {{"[KORVA SETTINGS]", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, ""},
+      {{bom + "[KORVA SETTINGS]", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, ""},
+      {{"[korva settings]", "version = 1", "scour_depth = 7", "[end korva settings]"}, ""},
+      {{"[Korva Settings]", "version = 1", "scour_depth = 7", "[End Korva Settings]"}, ""},
+      {{"[KORVA  SETTINGS]", "version = 1", "scour_depth = 7", "[END  KORVA   SETTINGS]"}, ""},
+      {{"", " \t", "  [ KORVA\tSETTINGS ]  ", "version = 1", "scour_depth = 7", bom + " [ END KORVA SETTINGS ]", "", "  "}, ""},
+      {{"scour_depth = 7"}, "line 2: \"scour_depth = 7\" is a setting outside the settings section; settings go "
+                            "between \"[KORVA SETTINGS]\" and \"[END KORVA SETTINGS]\""},
+      {{"", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, "line 3: \"version = 1\" is a setting outside"},
+      {{"KORVA SETTINGS", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"},
+       "line 2: \"KORVA SETTINGS\" after the project's data is neither blank nor the start line \"[KORVA SETTINGS]\""},
+      {{"[KORVA_SETTINGS]", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, "line 2: \"[KORVA_SETTINGS]\" after"},
+      {{"[KORVA SETTINGS] 2017", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, "line 2: \"[KORVA SETTINGS] 2017\""},
+      {{"# settings", "[KORVA SETTINGS]", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]"}, "line 2: \"# settings\""},
+      {{"[KORVA SETTINGS]", "version = 1", "scour_depth = 7", "[END KORVA SETTINGS]", "", "notes"},
+       "line 7: \"notes\" follows the end line \"[END KORVA SETTINGS]\" of the settings section"},
+      {{"[KORVA SETTINGS]", "version = 1", "[END KORVA SETTINGS]", "[KORVA SETTINGS]", "scour_depth = 7",
+        "[END KORVA SETTINGS]"},
+       "line 5: \"[KORVA SETTINGS]\" follows the end line"},
+      {{"[KORVA SETTINGS]", "version = 1", "scour_depth = 7", "[END_KORVA SETTINGS]"}, "line 5: \"[END_KORVA SETTINGS]\" is not of the form"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"last line of the fixed layout"};
+    lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+    const settings::ReadResult r = ReadSection(lines, 1);
+    const std::string where = c.tail.front() + " ... " + c.tail.back();
+    if (c.problem.empty()) {
+      EXPECT_TRUE(r.problems.empty()) << where << ": " << settings::Describe(r.problems);
+      EXPECT_EQ(r.settings.scour_depth, 7.0) << where;
+      EXPECT_TRUE(r.settings.outside.empty()) << where;
+      continue;
+    }
+    ASSERT_FALSE(r.problems.empty()) << where;
+    EXPECT_NE(settings::Describe(r.problems.front()).find(c.problem), std::string::npos)
+        << where << ": " << settings::Describe(r.problems);
+  }
+
+  // What is refused is kept as read (blank lines inside it too) and written back after the
+  // section, so that saving never drops it; the section itself is read as usual.
+  const std::vector<std::string> lines = {"fixed",  "",     "scour_dpeth 7", "", "[korva settings]", "version = 1",
+                                          "method_set = GEC-10 2018", "[END KORVA SETTINGS]", "",  "by A. Engineer",
+                                          "  "};
+  const settings::ReadResult r = ReadSection(lines, 1);
+  ASSERT_EQ(r.problems.size(), 2u) << settings::Describe(r.problems);  // the first line before and after
+  EXPECT_EQ(r.problems[0].line, 3u);
+  EXPECT_EQ(r.problems[1].line, 10u);
+  EXPECT_EQ(r.settings.method_set, settings::MethodSet::kGec10_2018);
+  EXPECT_EQ(r.settings.outside, (std::vector<std::string>{"scour_dpeth 7", "", "", "by A. Engineer"}));
+  const std::vector<std::string> written = WriteSection(r.settings);
+  EXPECT_EQ(written.back(), "by A. Engineer");
+  EXPECT_EQ(written[3], settings::kSectionEnd);
+  Settings only_text;
+  only_text.outside = {"notes"};
+  EXPECT_EQ(WriteSection(only_text), only_text.outside);  // no section for default settings
+  // A second section kept as text reads back as text: a section goes before it, even when
+  // every setting is at its default.
+  const std::string start(settings::kSectionStart), end(settings::kSectionEnd);
+  const settings::ReadResult second =
+      ReadSection({"fixed", start, "version = 1", "scour_depth = x", end, start, "version = 1", "scour_depth = 7", end}, 1);
+  ASSERT_EQ(second.settings.outside.size(), 4u);
+  std::vector<std::string> again = {"fixed"};
+  for (const std::string& l : WriteSection(second.settings)) again.push_back(l);
+  const settings::ReadResult reread = ReadSection(again, 1);
+  EXPECT_EQ(reread.settings.scour_depth, 0.0);
+  EXPECT_EQ(reread.settings.outside, second.settings.outside);
+  EXPECT_EQ(WriteSection(reread.settings), WriteSection(second.settings));
+}
+
+// A key this version does not know is kept and written back, and named with its line as a
+// warning: a mistyped key never loses its setting silently.
+TEST(SettingsSection, UnknownKeysAreKeptAndWarnedAboutByLine) {
+  const settings::ReadResult r =
+      ReadSection(section({"version = 1", "scour_dpeth = 7", "layer.2.sand_mm = 0.8", "future.note = x"}), 1);
+  EXPECT_TRUE(r.problems.empty()) << settings::Describe(r.problems);
+  EXPECT_EQ(r.settings.scour_depth, 0.0);
+  ASSERT_EQ(r.settings.other.size(), 3u);
+  EXPECT_EQ(settings::Describe(r.warnings),
+            "line 4: the key \"scour_dpeth\" is not known to this version; it is kept but not used\n"
+            "line 5: the key \"layer.2.sand_mm\" is not known to this version; it is kept but not used\n"
+            "line 6: the key \"future.note\" is not known to this version; it is kept but not used");
+  EXPECT_TRUE(ReadSection(section({"version = 1", "scour_depth = 7"}), 1).warnings.empty());
+}
+
 std::string read_error(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -237,6 +333,60 @@ TEST(SettingsSection, EngineTakesTheSettingsAndRefusesWhatItCannotUse) {
             "THE SETTINGS SECTION GIVES LAYER.2.SAND_M FOR LAYER 2, WHOSE SOIL TYPE DOES NOT USE IT.");
   EXPECT_EQ(refusal("layer.1.strength_test = UU\n"),
             "THE SETTINGS SECTION GIVES LAYER.1.STRENGTH_TEST FOR LAYER 1, WHOSE SOIL TYPE DOES NOT USE IT.");
+}
+
+// The file as a user's editor may leave it: LF, CR LF, CR or CR CR LF line ends (the fixed layout too),
+// a byte order mark at its start, the start line in lower case. Every form reads the same;
+// text after the fixed layout that is not the section refuses the project by its line, and an
+// unknown key is a warning of the run's message file.
+TEST(SettingsSection, EngineReadsEveryLineEndAndRefusesOtherTextAfterTheFixedLayout) {
+  const std::string section_text = "[korva  settings]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4.5\n"
+                                   "[END KORVA SETTINGS]\n";
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    for (const std::string end : {"\n", "\r\n", "\r", "\r\r\n"}) {
+      std::string text = bom + kTwoLayers + section_text;
+      for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += end.size())
+        text.replace(at, 1, end);
+      Streams out;
+      out[kConsole].close();
+      ListReader reader(split_lines(text));
+      const ProjectInput p = read_project(reader, out);
+      const std::string form = (bom.empty() ? "" : "BOM, ") + std::to_string(end.size()) + "-byte ends";
+      EXPECT_EQ(p.TITLE.substr(0, 8), "Section ") << form;
+      EXPECT_EQ(p.NLAYER, 2) << form;
+      EXPECT_DOUBLE_EQ(p.layers[1].DEPTH, 60) << form;
+      EXPECT_TRUE(p.gec10()) << form;
+      EXPECT_DOUBLE_EQ(p.SCOUR, 4.5) << form;
+    }
+  }
+
+  EXPECT_EQ(read_error(std::string(kTwoLayers) + "\nscour_depth = 7\n"),
+            "THE SETTINGS SECTION OF THE PROJECT FILE, LINE 16: \"SCOUR_DEPTH = 7\" IS A SETTING OUTSIDE THE "
+            "SETTINGS SECTION; SETTINGS GO BETWEEN \"[KORVA SETTINGS]\" AND \"[END KORVA SETTINGS]\"");
+  EXPECT_EQ(read_error(std::string(kTwoLayers) + "[KORVA SETTINGS]\nversion = 1\n[END KORVA SETTINGS]\nx\n"),
+            "THE SETTINGS SECTION OF THE PROJECT FILE, LINE 18: \"X\" FOLLOWS THE END LINE "
+            "\"[END KORVA SETTINGS]\" OF THE SETTINGS SECTION; ONLY BLANK LINES MAY FOLLOW IT");
+
+  char path[] = "/tmp/korva-messages-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  Streams out;
+  out[kConsole].close();
+  ASSERT_TRUE(out[kMessages].open(path));
+  ListReader reader(split_lines(std::string(kTwoLayers) +
+                                "[KORVA SETTINGS]\nversion = 1\nscour_dpeth = 7\n[END KORVA SETTINGS]\n"));
+  EXPECT_EQ(read_project(reader, out).SCOUR, 0.0);
+  out[kMessages].close();
+  std::ifstream in(path);
+  std::stringstream messages;
+  messages << in.rdbuf();
+  EXPECT_NE(messages.str().find("WARNING"), std::string::npos) << messages.str();
+  EXPECT_NE(messages.str().find("THE SETTINGS SECTION OF THE PROJECT FILE, LINE 17: THE KEY \"SCOUR_DPETH\" IS "
+                                "NOT KNOWN TO THIS VERSION; IT IS KEPT BUT NOT USED"),
+            std::string::npos)
+      << messages.str();
+  std::remove(path);
 }
 
 }  // namespace

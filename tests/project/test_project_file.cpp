@@ -487,6 +487,62 @@ TEST(ProjectFile, SettingsSectionProblemsAreReportedAndTheRestIsRead) {
   EXPECT_EQ(ProjectFileText(c), saved);
 }
 
+// The text after the fixed layout as a user may have edited it: any line ends, a byte order
+// mark, the start line in any case and blanks are read; other text is reported by its line
+// (on opening, and by --check) and kept: saving writes it back rather than dropping it.
+TEST(ProjectFile, TextAfterTheFixedLayoutIsReadInAnySpellingOrKeptAndReported) {
+  Project p;
+  p.tables.D.SetIntValue(kColSoilType, 0, kSoilClay);
+  p.data.PD = 30;
+  const std::string fixed = ProjectFileText(p);  // 9 lines, CR LF
+  const auto with_ends = [](std::string text, const std::string& end) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text.compare(at, 2, "\r\n") == 0) {
+        out += end;
+        ++at;
+      } else {
+        out += text[at];
+      }
+    }
+    return out;
+  };
+  const std::string section = "[Korva Settings]\r\nversion = 1\r\nmethod_set = GEC-10 2018\r\nscour_depth = 7\r\n"
+                              "future.note = kept\r\n[ END KORVA SETTINGS ]\r\n";
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+      Project b;
+      const ReadResult r = ReadVersion8Text(b, bom + with_ends(fixed + "\r\n" + section, end), "x.kv8d");
+      const std::string form = (bom.empty() ? "" : "BOM, ") + std::to_string(end.size()) + "-byte ends";
+      ASSERT_TRUE(r.ok()) << form << ": " << r.error;
+      EXPECT_EQ(b.data.Title, "New Pile") << form;
+      EXPECT_EQ(b.data.PD, 30) << form;
+      EXPECT_EQ(b.data.MethodSet, settings::MethodSet::kGec10_2018) << form;
+      EXPECT_EQ(b.data.ScourDepth, 7) << form;
+      EXPECT_EQ(r.warnings, std::vector<std::string>{
+                                "line 15: the key \"future.note\" is not known to this version; it is kept but not used"})
+          << form;
+      EXPECT_TRUE(b.data.SettingsOutside.empty()) << form;
+    }
+  }
+
+  // Settings without the start line: reported by line, read as nothing, and kept on saving.
+  const std::string loose = fixed + "\r\nmethod_set = GEC-10 2018\r\nscour_depth = 7\r\n";
+  Project b;
+  const ReadResult r = ReadVersion8Text(b, loose, "x.kv8d");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("line 11: \"method_set = GEC-10 2018\" is a setting outside the settings section"),
+            std::string::npos)
+      << r.error;
+  EXPECT_NE(r.error.find("kept as it is and written back"), std::string::npos) << r.error;
+  EXPECT_EQ(b.data.MethodSet, settings::MethodSet::kFhwa1999);
+  EXPECT_EQ(ProjectFileText(b), fixed + "method_set = GEC-10 2018\r\nscour_depth = 7\r\n");
+  // A setting changed in the program is written in the section; the text follows it.
+  b.data.CompareMethodSets = 1;
+  EXPECT_EQ(ProjectFileText(b), fixed + "[KORVA SETTINGS]\r\nversion = 1\r\ncompare_method_sets = 1\r\n"
+                                        "[END KORVA SETTINGS]\r\nmethod_set = GEC-10 2018\r\nscour_depth = 7\r\n");
+}
+
 // A project that sets no document field and no load gains no settings section: saved, opened
 // and saved again, its bytes stay the same.
 TEST(ProjectFile, ExamplesGainNothingAndStayTheSameAfterOpenAndSave) {

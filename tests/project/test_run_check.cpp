@@ -55,7 +55,7 @@ TEST(AnalysisLimitProblem, AgreesWithTheEngine) {
   } cases[] = {
       {"within every bound", kBase, ""},
       {"SI within every bound", With(kBase, "\n1 \n", "\n2 \n"), ""},
-      {"31 layers", With(kBase, "\n1 12 40", "\n31 12 40").substr(0, kBase.find("2 60")) + Layers(31, 5),
+      {"31 layers", With(kBase, "\n1 12 40", "\n31 12 40").substr(0, kBase.find("2 60") + 1) + Layers(31, 5),
        "31 SOIL LAYERS"},
       {"profile of 501 ft", With(kBase, "2 60 ", "2 501 "), "REACHES 501 FT"},
       {"SI profile of 153 m", With(With(kBase, "\n1 \n", "\n2 \n"), "2 60 ", "2 153 "), "REACHES 502 FT"},
@@ -147,3 +147,32 @@ TEST(AnalysisLimitProblem, Gec10InputsAgreeWithTheEngine) {
 }
 
 }  // namespace
+
+namespace korva::project {
+namespace {
+
+// Before a run, the file the program writes is read as the engine reads it: text kept from
+// outside the settings section refuses the run, a key this version does not know is named
+// with its line in that file.
+TEST(CheckSettingsSection, RefusesKeptTextAndNamesUnknownKeysByTheirLine) {
+  Project p;
+  ASSERT_TRUE(ReadVersion8Text(p, kBase, "x.kv8d").ok());
+  EXPECT_EQ(CheckSettingsSection(p).problem, "");
+  EXPECT_TRUE(CheckSettingsSection(p).warnings.empty());
+
+  p.data.ScourDepth = 4;
+  p.data.SettingsOther = {{"scour_dpeth", "7"}};
+  SettingsCheck c = CheckSettingsSection(p);
+  EXPECT_EQ(c.problem, "");
+  // The fixed layout takes 9 lines; the section starts on line 10, the unknown key is last.
+  EXPECT_EQ(c.warnings, std::vector<std::string>{
+                            "line 13: the key \"scour_dpeth\" is not known to this version; it is kept but not used"});
+
+  p.data.SettingsOutside = {"by A. Engineer"};
+  c = CheckSettingsSection(p);
+  EXPECT_NE(c.problem.find("line 15: \"by A. Engineer\" follows the end line"), std::string::npos) << c.problem;
+}
+
+}  // namespace
+}  // namespace korva::project
+

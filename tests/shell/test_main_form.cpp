@@ -323,6 +323,36 @@ class MainFormTest : public QObject {
     QVERIFY(!form->ShowOutput());
   }
 
+  // The text after the fixed layout: on opening, text that is not the settings section is
+  // named by its line; saving keeps it, and the run is refused before it starts. A key this
+  // version does not know is named with its line before the run, which goes on.
+  void settingsTextCheckedBeforeTheRun() {
+    const QByteArray fixed = "t\r\n1 \r\n2 1 1 5 1 2 0 0 0 0 0\r\n3 0 0 0 5 3 3600000\r\n1 12 40 2 2.5\r\n"
+                             "2 60 \r\n0 115 0.0 1000 0 0 0 1 1 \r\n0 120 0.0 2000 0 0 0 1 1 \r\n0 0\r\n";
+    {
+      QTemporaryDir dir;
+      auto form = runProject(dir, fixed + "scour_depth = 7\r\n");
+      QCOMPARE(messages.size(), 2);
+      QVERIFY2(messages[0].contains("line 10: \"scour_depth = 7\" is a setting outside the settings section"),
+               qPrintable(messages[0]));
+      QVERIFY2(messages[1].startsWith("THE PROJECT FILE CANNOT BE ANALYSED:\r") &&
+                   messages[1].contains("line 10: \"scour_depth = 7\""),
+               qPrintable(messages[1]));
+      QCOMPARE(read(dir.filePath("p.kv8d")), fixed + "scour_depth = 7\r\n");  // saved, and kept
+      QVERIFY(!QFile::exists(dir.filePath("p.kv8o")));
+    }
+    messages.clear();
+    QTemporaryDir dir;
+    auto form = runProject(dir, fixed + "[KORVA SETTINGS]\r\nversion = 1\r\nscour_dpeth = 7\r\n[END KORVA SETTINGS]\r\n");
+    QVERIFY2(messages.size() >= 2, qPrintable(messages.join("\n")));
+    QVERIFY2(messages[0].startsWith("Warning: the settings section of the project file has keys this version does not "
+                                    "know") &&
+                 messages[0].contains("line 12: the key \"scour_dpeth\" is not known"),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[1].startsWith("Computations are completed."), qPrintable(messages[1]));
+    QVERIFY(read(dir.filePath("p.kv8r")).contains("THE KEY \"SCOUR_DPETH\" IS NOT KNOWN"));
+  }
+
   static QAction* entry(QMenu* m, const QString& prefix) {
     for (QAction* a : m->actions())
       if (a->text().startsWith(prefix)) return a;
