@@ -78,6 +78,11 @@ PATHS = [
     ("si-rock", "SI input: rock strengths, moduli, spacing, socket diameter"),
     ("si-weak", "SI input: weak-rock slump in m"),
     ("si-load", "SI input: design load in kN (method 1)"),
+    ("excl-fraction", "Top and bottom lengths of a fraction of a foot"),
+    ("g18-beta", "GEC-10 2018: sand, rational beta method per depth step"),
+    ("g18-sand-base", "GEC-10 2018: sand base 0.60 N̄60 over two base diameters"),
+    ("g18-scour", "GEC-10 2018: scour (stress after scour, no side resistance above it)"),
+    ("g18-compare", "GEC-10 2018: the comparison of method sets"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules).
@@ -768,3 +773,17 @@ def p27(C):
     C.key("QDN at the design length", "kN", jrow(C)["allowable"], C.load(g.design["allowable"]), None, digits=1)
     C.key("QDN one foot shorter", "kN", jpass(C)["rows"][-2]["allowable"], C.load(g.rows[-2]["allowable"]), None, digits=1)
     socket_keys(C)
+
+
+# ---- the GEC-10 2018 / AASHTO LRFD method set ---------------------------------------------
+
+@problem("28-gec10-beta-e4", "GEC-10 2018: the rational beta method per depth step (E1, E4)",
+         ["g18-beta", "g18-sand-base", "excl-fraction"])
+def p28(C):
+    pass
+
+
+@problem("29-gec10-scour-e2", "GEC-10 2018: scour of 8 ft (E2) and the comparison of method sets",
+         ["g18-beta", "g18-scour", "g18-compare"])
+def p29(C):
+    pass

@@ -150,3 +150,19 @@ add(Project("27-si-decomposed-design-load", "Verification 27: SI units, decompos
             units=2, method=1, print_increment=1, d_min=1, ec=27000000, water_table=50,
             load_or_depth=2500, fs_side=2, fs_base=3,
             layers=[Layer(IGM_SAND, 25, dict(gamma=20, N=55, nu=0.3, EL=150000, Ds=1))]))
+
+# ---- the GEC-10 2018 / AASHTO LRFD method set ----------------------------------------------
+G18 = "GEC-10 2018"
+
+add(Project("28-gec10-beta-e4", "Verification 28: GEC-10 2018, rational beta per step (E1, E4), 4 ft",
+            method_set=G18, d_min=4, water_table=10, load_or_depth=40, top_length=10.5,
+            layers=[Layer(SAND, 10, dict(gamma=120, N=24)),
+                    Layer(SAND, 45, dict(gamma=125, N=24)),
+                    Layer(SAND, 60, dict(gamma=125, N=24), dict(gamma=125, N=36))]))
+
+add(Project("29-gec10-scour-e2", "Verification 29: GEC-10 2018, 8 ft scour (E2), comparison of method sets",
+            method_set=G18, scour_depth=8, compare_sets=True, d_min=4, water_table=0,
+            load_or_depth=40,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=15), dict(gamma=125, N=25)),
+                    Layer(SAND, 40, dict(gamma=125, phi=36, N=22)),
+                    Layer(CLAY, 60, dict(gamma=120, cu=1800))]))

@@ -17,6 +17,7 @@ import math
 from .project import (SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND,
                       GRAVEL)
 from .units import ENGLISH, PROGRAM_SI
+from . import rules_gec10 as G18
 
 PI = 3.142            # the capacity analysis's pi
 DEG = 57.29           # degrees per radian
@@ -34,6 +35,11 @@ def rnd(x):
 
 def interp_ends(top, bottom, zrel, h):
     return top if h == 0 else top + (bottom - top) * zrel / h
+
+
+def table_key(z):
+    """The whole foot of the depth table that a depth z belongs to: the smallest k >= z."""
+    return math.ceil(round(z, 6))
 
 
 def table(xs, ys, x):
@@ -86,6 +92,9 @@ class Inputs:
             lmin, lstep, dstep, s = p.charts
             self.charts = (lmin * L, lstep * L, dstep * L, list(s))
         self.tz_depths = [d * L for d in p.tz_depths]
+        # the method set (settings section): GEC-10 2018 rules in rules_gec10.py
+        self.gec10 = p.gec10
+        self.scour = p.scour_depth * L if p.gec10 else 0.0
         self.layers = []
         top = 0.0
         for k, lay in enumerate(p.layers):
@@ -110,6 +119,10 @@ class Inputs:
             il.iside = lay.side_procedure if lay.side_procedure in (1, 2) else 3
             il.coef = list(lay.coef)
             il.slump_in = f.slump_in
+            il.phi_entered = [lay.at(0, "phi"), lay.at(1, "phi")]
+            il.sand_m = 0.6 if lay.sand_m is None else lay.sand_m
+            il.strength_test = lay.strength_test or "UU"
+            il.rock_c = 1.0 if lay.rock_c is None else lay.rock_c
             self.layers.append(il)
 
     def get(self, il, key):
@@ -306,6 +319,8 @@ class WeakRock:
 
 # ---- the analysis ----------------------------------------------------------------------------
 
+G18_KINDS = (SAND, CLAY, ROCK_EITHER, ROCK)     # the types with a method of the 2018 set
+
 class Step:
     pass
 
@@ -402,6 +417,9 @@ class RuleAnalysis:
         sig = lambda z: effstress(z, pts, last)
         self.sig = sig
         z1 = next((il.top for il in inp.layers if il.kind > 5), 0.0)
+        gec = inp.gec10
+        zs = inp.scour
+        sig_zs = sig(zs) if gec and zs > 0 else 0.0
         wr = WeakRock(inp)
         steps = []
         QS = QSL = 0.0
@@ -427,6 +445,11 @@ class RuleAnalysis:
                     return t if (v < t and v < b) else v
                 sigv = sig(z)
                 s.sigv = sigv
+                # the 2018 set: the part of the step's slice below the scour depth, and the
+                # stress after scour, which every stress-based method takes there
+                frac, ze = G18.slice_part(z, zs) if gec else (1.0, z - 0.5)
+                s.frac, s.ze = frac, ze
+                sig_used = sigv - sig_zs if gec else sigv
                 N = val("N")
                 gamma = val("gamma")
                 tranlm = il.tranlm / 2000
@@ -485,7 +508,7 @@ class RuleAnalysis:
                     if B < 0.001:
                         B = inp.dstart
                     if z < target + 2 * B:
-                        sv = sigv
+                        sv = sig_used
                     else:
                         sv = 0.0
                         for other in inp.layers:
@@ -497,6 +520,7 @@ class RuleAnalysis:
                         zm = (il.top + il.bottom) / 2
                         if zm >= inp.wtd:
                             sv -= GW * (zm - inp.wtd)
+                        sv -= sig_zs
                     s.igm_stress = sv
                     if sv > 0:
                         ph = math.atan((N / (12.2 + 20.3 * sv / 2115.7)) ** 0.34)
@@ -525,6 +549,8 @@ class RuleAnalysis:
                         fs = coef * fbase / 2000
                     elif beta_branch:
                         sm = sigv - 0.5 * gamma if z <= inp.wtd else sigv - 0.5 * (gamma - GW)
+                        if gec:     # the stress after scour at the middle of the part below it
+                            sm = sm - sig_zs if frac >= 1 else (sig(ze) - sig_zs if ze else 0.0)
                         if inp.kcycl == 2:
                             sm *= inp.rcycl
                         s.sigm = sm
@@ -543,8 +569,13 @@ class RuleAnalysis:
                         fs = fbase / 2000
                     else:
                         fs = coef * fbase / 2000
+                    if gec and il.kind in G18_KINDS:
+                        fs, coef = self.gec10_side(s, il, H, sig, sig_zs, s.qu_min if il.kind in
+                                                   (ROCK_EITHER, ROCK) else None)
                     if tranlm > 0.0001:
                         fs = min(fs, tranlm)
+                    if gec:     # the limit applies before the scaling by the part below scour
+                        fs *= frac
                     if il.kind == WEAK_ROCK and qsw is None:
                         qsw = QS  # the side above the socket, before its first step
                     QSL += il.phis * perim * fs
@@ -575,6 +606,8 @@ class RuleAnalysis:
                         qb = 0.0
                     rockstep = 0
                     nzone = int(2 * B)
+                elif gec and il.kind == SAND:
+                    qb = G18.sand_base_tsf(N) * AB     # no reduction of large or shallow bases
                 elif il.kind in (SAND, GRAVELLY_SAND, GRAVEL):
                     phideg = val("phi") if il.kind == SAND else 0.0
                     if N != 0:
@@ -602,19 +635,59 @@ class RuleAnalysis:
                     qb = AB * abs(qmax)
                 if inp.kcycl == 2:
                     qb = 0.0
+                s.N = N
                 s.QB, s.AB, s.rockstep = qb, AB, rockstep
                 steps.append(s)
         g.steps = steps
-        g.by_depth = {round(s.depth, 6): s for s in steps}
+        # the depth table: the entry of the whole foot k holds the step whose slice ends in
+        # (k - 1, k]; a later step takes the place of an earlier one (a fractional top length puts
+        # the first layer's last step half a foot into the next layer, whose first step follows)
+        g.by_depth = {table_key(s.depth): s for s in steps}
         g.nzone = nzone
         g.qsw = qsw
         g.weak = wr
         self.rows(g)
         return g
 
+    def gec10_side(self, s, il, H, sig, sig_zs, qu_step):
+        """The unit side resistance (tsf, before the limit and the slice) and the coefficient of a
+        step of sand, clay or strong rock under the 2018 set; the chain in s.gec10."""
+        inp = self.inp
+        s.gec10 = None
+        if s.ze is None:
+            return 0.0, 0.0
+        zr = s.ze - il.top
+
+        def at(key, guarded=False):
+            t, b = inp.get(il, key)
+            v = interp_ends(t, b, zr, H)
+            return t if (guarded and v < t and v < b) else v
+        pre = sig(s.ze)
+        if il.kind == SAND:
+            pt, pb = il.phi_entered
+            phi = interp_ends(pt, pb, zr, H) if (pt > 0 and pb > 0) else None
+            ch = G18.beta_chain(at("N"), pre, pre - sig_zs, il.sand_m, phi)
+            coef = ch["beta"]
+        elif il.kind == CLAY:
+            ch = G18.alpha_chain(at("cu"), pre, il.strength_test)
+            coef = ch["alpha"]
+        else:
+            qu = min(at("qu", True), at("quc", True))
+            ch = G18.rock_chain(qu, il.rock_c)
+            coef = il.rock_c
+            if il.kind == ROCK_EITHER and inp.kcycl == 1 and qu_step > 144000:
+                ch["unit_side_resistance"] = 0.0
+        ch["evaluated_at"] = s.ze
+        s.gec10 = ch
+        f = ch["unit_side_resistance"]
+        if inp.kcycl == 2:
+            f *= inp.rcycl
+            if inp.ratio > 1:
+                f *= inp.ratio
+        return f / 2000, coef
+
     def qb_at(self, g, d):
-        s = g.by_depth.get(round(d, 6))
-        return s
+        return g.by_depth.get(table_key(d))
 
     def averaged(self, g, L):
         """Base resistance of a base at depth L, averaged over the zone below it."""
@@ -627,6 +700,8 @@ class RuleAnalysis:
             s = self.qb_at(g, L)
             return s.QB if s else 0.0
         first = self.qb_at(g, L + 1)
+        if inp.gec10 and self.layer_at(L).kind == SAND:
+            return self.gec10_sand_base(g, L, n)
         num = den = 0.0
         last_soil = None
         for j in range(n):
@@ -641,6 +716,21 @@ class RuleAnalysis:
             num += w * v
             den += w
         return num / den
+
+    def gec10_sand_base(self, g, L, n):
+        """The 2018 base in sand: 0.60 times the arithmetic mean of the blow count over the zone's
+        steps (a strong-rock step with the last blow count of sand, another soil with its own)."""
+        total, last = 0.0, 0.0
+        for j in range(n):
+            s = self.qb_at(g, L + 1 + j)
+            if s.kind in (ROCK_EITHER, ROCK):
+                v = last
+            else:
+                v = s.N
+                if s.kind == SAND:
+                    last = v
+            total += v
+        return G18.sand_base_tsf(total / n) * g.AB
 
     def rows(self, g):
         inp = self.inp
@@ -662,14 +752,18 @@ class RuleAnalysis:
                 qbl = qb
             else:
                 qb = self.averaged(g, L)
+                if inp.gec10 and L <= inp.scour:
+                    qb = 0.0      # a base at or above the scour depth bears nothing
                 qbl = qb * self.layer_at(L).phit
             r.update(volume=vol, qs=qs, qb=qb, qu=qs + qb, qs_plus_qb_over_fsb=qs + qb / inp.fsb,
                      allowable=qs / inp.fst + qb / inp.fsb, qu_per_volume=(qs + qb) / vol if vol else 0.0,
                      factored_qs=qsl, factored_qb=qbl, factored_qu=qsl + qbl, step=s)
             g.rows.append(r)
-            if inp.method == 1 and r["allowable"] > inp.P:
-                g.design = r
-                break
+            scoured = inp.gec10 and L <= inp.scour      # no design length at or above scour
+            if inp.method == 1 and not scoured:
+                if (r["factored_qu"] >= inp.P) if (inp.gec10 and inp.nlrfd == 1) else r["allowable"] > inp.P:
+                    g.design = r
+                    break
             if inp.method == 2 and L >= g.target - 1e-9:
                 g.design = r
                 break

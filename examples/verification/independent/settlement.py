@@ -62,7 +62,7 @@ def socket_curve(an, g):
     kind = g.tip_layer.kind
 
     def qs_at(depth):
-        s = g.by_depth.get(round(depth, 6))
+        s = an.qb_at(g, depth)
         return s.QS if s else 0.0
     if kind in (4, 7):
         cols, info = S.rock_socket(an, g, L, qs_at, QS, QB)
