@@ -11,6 +11,7 @@ publications take it. An SI problem is converted with the exact factors.
 import math
 
 from . import published as pub
+from . import published_gec10 as g18
 from .project import (SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND,
                       GRAVEL)
 from .rules import Inputs, WeakRock, interp_ends
@@ -47,6 +48,24 @@ class Published:
             return pub.phi_km90(N, max(self.sv(z), 1e-6))
         return math.radians(ph)
 
+    def fs_gec10(self, il, z):
+        """The 2018 set's unit side resistance at z (lb/ft2) of sand, clay or strong rock."""
+        pre = self.sv(z)
+        if il.kind == SAND:
+            pt, pb = il.phi_entered
+            phi = self.val_raw(il, il.phi_entered, z) if (pt > 0 and pb > 0) else None
+            return g18.beta_chain(self.val(il, "N", z), pre, pre - self.sv(self.inp.scour),
+                                  il.sand_m, phi)["unit_side_resistance"]
+        if il.kind == CLAY:
+            return g18.alpha_chain(self.val(il, "cu", z), pre, il.strength_test)["unit_side_resistance"]
+        qu = min(self.val(il, "qu", z), self.val(il, "quc", z))
+        if il.kind == ROCK_EITHER and self.inp.kcycl == 1 and qu > 144000:
+            return 0.0       # KORVA's type 4 (side or base), kept under the 2018 set
+        return g18.rock_chain(qu, il.rock_c)["unit_side_resistance"]
+
+    def val_raw(self, il, ends, z):
+        return interp_ends(ends[0], ends[1], z - il.top_in, il.bottom_in - il.top_in)
+
     # -- unit side resistance, lb/ft2 --
     def fs(self, z, uplift=True):
         inp = self.inp
@@ -54,7 +73,14 @@ class Published:
         sv = self.sv(z)
         k = il.kind
         f = 0.0
-        if k == SAND:
+        gec = inp.gec10
+        if gec:
+            if z <= inp.scour:
+                return 0.0
+            sv -= self.sv(inp.scour)       # every stress-based method takes the stress after scour
+        if gec and k in (SAND, CLAY, ROCK, ROCK_EITHER):
+            f = self.fs_gec10(il, z)
+        elif k == SAND:
             N = self.val(il, "N", z)
             if il.iside == 2:
                 b = il.coef
@@ -100,7 +126,7 @@ class Published:
     def side(self, L, D, Bb=None, HB=0.0):
         """QS (tons) of a shaft of length L, stem D (ft)."""
         inp = self.inp
-        a, b = inp.toplen, L - inp.bs - HB
+        a, b = max(inp.toplen, inp.scour), L - inp.bs - HB
         breaks = sorted({a, b, *[il.bottom_in for il in inp.layers if a < il.bottom_in < b],
                          *([inp.wtd] if a < inp.wtd < b else [])})
         return math.pi * D * pub.integrate_pieces(self.fs, breaks) / 2000
@@ -117,7 +143,13 @@ class Published:
         area = math.pi / 4 * Bb * Bb
         z2 = L + 2 * Bb
         info = {}
-        if k in (SAND, GRAVELLY_SAND, GRAVEL):
+        if inp.gec10 and L <= inp.scour:
+            q = 0.0          # a base at or above the scour depth bears nothing
+        elif inp.gec10 and k == SAND:
+            N = self.mean(lambda z: self.val(self.layer(z), "N", z), L, z2)
+            q = g18.sand_base_tsf(N) * 2000
+            info = dict(N=N, q=q, Fr=1.0)
+        elif k in (SAND, GRAVELLY_SAND, GRAVEL):
             N = self.mean(lambda z: self.val(self.layer(z), "N", z), L, z2)
             q = pub.qb_sand_or99(N)
             info = dict(N=N, q=q, Fr=pub.large_base_sand_or99(Bb))
