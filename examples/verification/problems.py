@@ -85,6 +85,10 @@ PATHS = [
     ("g18-sand-base", "GEC-10 2018: sand base 0.60 N̄60 over two base diameters"),
     ("g18-scour", "GEC-10 2018: scour (stress after scour, no side resistance above it)"),
     ("g18-compare", "GEC-10 2018: the comparison of method sets"),
+    ("g18-alpha", "GEC-10 2018: clay, alpha method with UU, UC and CIUC strengths"),
+    ("g18-rock", "GEC-10 2018: strong rock side C (pa qu)^0.5"),
+    ("g18-lrfd", "GEC-10 2018: LRFD design length on the factored resistance"),
+    ("g18-uplift", "GEC-10 2018: uplift (the reduction and the bell ratio on the 2018 side)"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules). A reason
@@ -793,15 +797,6 @@ def p27(C):
     socket_keys(C)
 
 
-# ---- the GEC-10 2018 / AASHTO LRFD method set ---------------------------------------------
-
-@problem("28-gec10-beta-e4", "GEC-10 2018: the rational beta method per depth step (E1, E4)",
-         ["g18-beta", "g18-sand-base", "excl-fraction"])
-def p28(C):
-    pass
-
-
-@problem("29-gec10-scour-e2", "GEC-10 2018: scour of 8 ft (E2) and the comparison of method sets",
-         ["g18-beta", "g18-scour", "g18-compare"])
-def p29(C):
-    pass
+# The problems of the GEC-10 2018 set and of further computation paths are in their own modules;
+# importing them adds them to PROBLEMS.
+import problems_gec10  # noqa: E402,F401

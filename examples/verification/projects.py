@@ -166,3 +166,56 @@ add(Project("29-gec10-scour-e2", "Verification 29: GEC-10 2018, 8 ft scour (E2),
             layers=[Layer(SAND, 20, dict(gamma=125, N=15), dict(gamma=125, N=25)),
                     Layer(SAND, 40, dict(gamma=125, phi=36, N=22)),
                     Layer(CLAY, 60, dict(gamma=120, cu=1800))]))
+
+add(Project("30-gec10-clay-e6", "Verification 30: GEC-10 2018, clay: UU, CIUC, alpha warnings (E6, E11)",
+            method_set=G18, d_min=4, water_table=100, load_or_depth=50, top_length=0.5,
+            layers=[Layer(CLAY, 40, dict(gamma=125, cu=1500)),
+                    Layer(CLAY, 60, dict(gamma=125, cu=2000), strength_test="CIUC"),
+                    Layer(CLAY, 70, dict(gamma=125, cu=250), dict(gamma=125, cu=1250), strength_test="CIUC"),
+                    Layer(CLAY, 80, dict(gamma=125, cu=3900), dict(gamma=125, cu=5900), strength_test="CIUC")]))
+
+add(Project("31-gec10-uc-rock-e9", "Verification 31: GEC-10 2018, scour in a slice, UC clay, rock C (E9)",
+            method_set=G18, scour_depth=6.3, d_min=4, water_table=0, load_or_depth=40,
+            layers=[Layer(SAND, 10, dict(gamma=125, N=30), side_limit=40),
+                    Layer(CLAY, 30, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500), strength_test="UC"),
+                    Layer(ROCK, 40, dict(qu=250000, quc=576000, s=4, t=0, Ds=4, EL=1000000, RQD=100)),
+                    Layer(ROCK_EITHER, 60, dict(qu=100000, quc=576000, s=4, t=0, Ds=4, EL=1000000, RQD=100),
+                          dict(qu=200000, quc=150000, s=4, t=0, Ds=4, EL=1000000, RQD=100), rock_c=1.9)]))
+
+add(Project("32-gec10-sand-base-e8", "Verification 32: GEC-10 2018, sand base from the mean N (E8), 4 ft",
+            method_set=G18, compare_sets=True, d_min=4, large_base=1, water_table=100,
+            load_or_depth=38, length_variation=(30, 8),
+            layers=[Layer(SAND, 30, dict(gamma=120, N=20), side_procedure=2),
+                    Layer(SAND, 32, dict(gamma=120, N=28)), Layer(SAND, 34, dict(gamma=120, N=34)),
+                    Layer(SAND, 36, dict(gamma=120, N=40)), Layer(SAND, 38, dict(gamma=120, N=55)),
+                    Layer(SAND, 40, dict(gamma=120, N=48)), Layer(SAND, 42, dict(gamma=120, N=56)),
+                    Layer(SAND, 44, dict(gamma=120, N=62)), Layer(SAND, 46, dict(gamma=120, N=70)),
+                    Layer(SAND, 60, dict(gamma=120, N=20))]))
+
+add(Project("33-gec10-lrfd-design-load", "Verification 33: GEC-10 2018, LRFD design load 190 tons (E11)",
+            method_set=G18, compare_sets=True, method=1, lrfd=1, d_min=4, bottom_length=4,
+            water_table=0, load_or_depth=190, fs_side=2.5, fs_base=3,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)]))
+
+add(Project("34-gec10-sand-edges", "Verification 34: GEC-10 2018, sand: Kp and OCR limits, m = 0.8 (E3, E5)",
+            method_set=G18, d_min=3, water_table=100, load_or_depth=70,
+            layers=[Layer(SAND, 20, dict(gamma=120, phi=30, N=10)),
+                    Layer(SAND, 60, dict(gamma=120, phi=38, N=10)),
+                    Layer(SAND, 90, dict(gamma=120, N=32), sand_m=0.8)]))
+
+add(Project("35-gec10-si-uplift-bell", "Verification 35: GEC-10 2018, SI, uplift of a belled shaft, scour 1.5 m",
+            method_set=G18, units=2, scour_depth=1.5, loading=2, uplift_factor=0.8, bell_ratio=2,
+            bell_angle=45, d_min=1, ec=25000000, print_increment=1, water_table=3, load_or_depth=12,
+            layers=[Layer(SAND, 6, dict(gamma=19, N=18), dict(gamma=19.5, N=26)),
+                    Layer(CLAY, 25, dict(gamma=18.5, cu=80), dict(gamma=19, cu=140), strength_test="UC"),
+                    Layer(GRAVEL, 30, dict(gamma=20, N=40))]))
+
+add(Project("36-gec10-scour-1999-types", "Verification 36: GEC-10 2018, scour through gravel and decomposed rock",
+            method_set=G18, scour_depth=6.6, compare_sets=True, d_min=3, water_table=2,
+            load_or_depth=30,
+            layers=[Layer(GRAVELLY_SAND, 12, dict(gamma=125, N=30)),
+                    Layer(GRAVEL, 20, dict(gamma=130, N=40)),
+                    Layer(SHALE, 26, dict(gamma=125, cu=4000)),
+                    Layer(IGM_SAND, 60, dict(gamma=125, N=60, nu=0.3, EL=50000, Ds=3))]))

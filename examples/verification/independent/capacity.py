@@ -181,3 +181,22 @@ class Published:
             q = min(q, lim)
         info["q_final"] = q
         return area * q / 2000, info
+
+    def midpoint_bound(self, L, D, HB=0.0):
+        """The effect of evaluating the published unit side resistance at the middles of one-foot
+        slices (cut at the top length and the scour depth) instead of integrating it: the
+        difference of the two sums (tons), computed from the published f~s~ alone."""
+        inp = self.inp
+        a, b = max(inp.toplen, inp.scour), L - inp.bs - HB
+        edges = sorted({a, b, *[k for k in range(math.ceil(a), math.floor(b) + 1)]})
+        mid = sum((hi - lo) * self.fs((lo + hi) / 2) for lo, hi in zip(edges, edges[1:]) if hi > lo)
+        return abs(math.pi * D * mid / 2000 - self.side(L, D, HB=HB))
+
+    def zone_sampling_bound(self, L, Bb):
+        """The effect of taking the base zone's mean blow count from one-foot steps at the depths
+        L + 1 ... L + 2Bb (each step's value at its bottom) instead of over the zone: percent."""
+        n = int(2 * Bb)
+        N = lambda z: self.val(self.layer(z), "N", z)
+        steps = sum(N(L + 1 + j) for j in range(n)) / n
+        mean = self.mean(N, L, L + 2 * Bb)
+        return abs(steps - mean) / mean * 100 if mean else 0.0

@@ -72,8 +72,13 @@ def integrate(f, a, b, n=2000):
 
 
 def integrate_pieces(f, breaks, n=400):
-    """Integral over consecutive intervals, so that layer boundaries fall on nodes."""
-    return sum(integrate(f, a, b, n) for a, b in zip(breaks, breaks[1:]) if b > a)
+    """Integral over consecutive intervals, so that layer boundaries fall on nodes; each interval
+    takes its end values from inside it (at a boundary the function belongs to either side)."""
+    eps = 1e-9
+
+    def inside(a, b):
+        return lambda z: f(min(max(z, a + eps), b - eps))
+    return sum(integrate(inside(a, b), a, b, n) for a, b in zip(breaks, breaks[1:]) if b - a > 2 * eps)
 
 
 # ---- sand -----------------------------------------------------------------------------------

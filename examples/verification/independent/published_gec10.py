@@ -29,7 +29,8 @@ CK93 = {"UU": (0.911, 0.499), "UC": (0.893, 0.513)}
 def beta_chain(n60, sig_pre, sig_post, m=0.6, phi_deg=None):
     """The rational beta method at one depth (sheet 2.1, S1-S9): stresses before and after scour
     in lb/ft2, N60 the field blow count there, phi_deg the layer's own friction angle if it has
-    one (else S3). Returns the chain under the names of KORVA's JSON trace."""
+    one (else S3). Returns the chain under the names of KORVA's JSON trace; k0 is S7's K0 before
+    the passive limit, beta takes the smaller of K0 and Kp."""
     cn = min(2.0, (PA / sig_pre) ** 0.5)                   # S1, S2
     n1 = cn * n60
     est = phi_deg is None
@@ -39,13 +40,12 @@ def beta_chain(n60, sig_pre, sig_post, m=0.6, phi_deg=None):
     sp = PA * 0.47 * n60 ** m                              # S5
     ocr = max(1.0, sp / sig_pre)                           # S6
     kp = math.tan(math.radians(45 + phi_deg / 2)) ** 2     # S7
-    k_raw = (1 - math.sin(phi)) * ocr ** math.sin(phi)
-    k0 = min(k_raw, kp)
-    beta = k0 * math.tan(phi)                              # S8
+    k0 = (1 - math.sin(phi)) * ocr ** math.sin(phi)
+    beta = min(k0, kp) * math.tan(phi)                     # S7 (K0 at most Kp), S8
     return dict(effective_stress_before_scour=sig_pre, effective_stress_after_scour=sig_post,
                 n60=n60, overburden_factor=cn, n1_60=n1, friction_angle=phi_deg,
                 friction_angle_estimated=est, preconsolidation_stress=sp, ocr=ocr, k0=k0, kp=kp,
-                k_at_passive_limit=k_raw >= kp, beta=beta, unit_side_resistance=beta * sig_post)
+                k_at_passive_limit=k0 >= kp, beta=beta, unit_side_resistance=beta * sig_post)
 
 
 def alpha_chain(su, sig_vo, test="UU"):

@@ -675,11 +675,11 @@ class RuleAnalysis:
             qu = min(at("qu", True), at("quc", True))
             ch = G18.rock_chain(qu, il.rock_c)
             coef = il.rock_c
-            if il.kind == ROCK_EITHER and inp.kcycl == 1 and qu_step > 144000:
-                ch["unit_side_resistance"] = 0.0
         ch["evaluated_at"] = s.ze
         s.gec10 = ch
         f = ch["unit_side_resistance"]
+        if il.kind == ROCK_EITHER and inp.kcycl == 1 and qu_step > 144000:
+            f = 0.0     # type 4 keeps its rule: base resistance only (qu at the step's depth)
         if inp.kcycl == 2:
             f *= inp.rcycl
             if inp.ratio > 1:
