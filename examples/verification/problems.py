@@ -89,6 +89,24 @@ PATHS = [
     ("g18-rock", "GEC-10 2018: strong rock side C (pa qu)^0.5"),
     ("g18-lrfd", "GEC-10 2018: LRFD design length on the factored resistance"),
     ("g18-uplift", "GEC-10 2018: uplift (the reduction and the bell ratio on the 2018 side)"),
+    ("uplift-straight", "Uplift of a straight shaft"),
+    ("lrfd-layers", "LRFD over several layers: the base factor of the tip layer"),
+    ("tz-user", "t-z curves at the project's own depths"),
+    ("sand-base-n50", "Sand base from N of 50 and more"),
+    ("excl-si", "SI top and bottom lengths"),
+    ("clay-nc-slope", "Clay Nc estimated between z = 0 and its limit"),
+    ("stress-wt-types", "Effective stress below the water table in gravelly sand, gravel, clay-shale "
+                        "and decomposed rock"),
+    ("igm-e-from-n", "Decomposed-rock socket with the modulus from N"),
+    ("rock-switch", "Strong rock at the 280 and 1000 lb/in² switches, concrete weaker than the rock"),
+    ("sock-ecem", "Strong-rock socket, Ec/Em from 10 to 5000 and beyond (each row of I)"),
+    ("sock-long", "Strong-rock socket, Ls/Ds above 20"),
+    ("sock-family-far", "Strong-rock socket, soil above moving beyond w/D = 0.0103 (clay) and 0.0137 (sand)"),
+    ("sock-tip-top", "Strong-rock socket with the tip at the rock's top"),
+    ("weak-depth", "Weak rock varying with depth"),
+    ("weak-open", "Weak rock, open joints (conditions 3 and 4)"),
+    ("weak-slump-low", "Weak rock, slump below 6.89 in"),
+    ("weak-chart-ends", "Weak rock, both ends of its charts"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules). A reason
@@ -800,3 +818,4 @@ def p27(C):
 # The problems of the GEC-10 2018 set and of further computation paths are in their own modules;
 # importing them adds them to PROBLEMS.
 import problems_gec10  # noqa: E402,F401
+import problems_paths  # noqa: E402,F401

@@ -219,3 +219,72 @@ add(Project("36-gec10-scour-1999-types", "Verification 36: GEC-10 2018, scour th
                     Layer(GRAVEL, 20, dict(gamma=130, N=40)),
                     Layer(SHALE, 26, dict(gamma=125, cu=4000)),
                     Layer(IGM_SAND, 60, dict(gamma=125, N=60, nu=0.3, EL=50000, Ds=3))]))
+
+# ---- further computation paths of the 1999 methods -----------------------------------------
+
+add(Project("37-uplift-straight", "Verification 37: straight shaft in uplift, sand over clay",
+            loading=2, uplift_factor=0.7, water_table=12, load_or_depth=30,
+            layers=[Layer(SAND, 14, dict(gamma=118, N=22), side_procedure=2),
+                    Layer(CLAY, 60, dict(gamma=122, cu=1700), dict(gamma=124, cu=2300))]))
+
+add(Project("38-lrfd-layers-tz-depths", "Verification 38: LRFD over three layers, t-z at own depths",
+            lrfd=1, top_length=2.5, bottom_length=2.5, water_table=8, load_or_depth=30,
+            tz_depths=[4, 10.5, 18, 26],
+            layers=[Layer(SAND, 12, dict(gamma=118, N=20), side_procedure=2, phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 25, dict(gamma=120, cu=1500), phi_side=0.45, phi_base=0.4),
+                    Layer(SAND, 45, dict(gamma=125, N=55), side_procedure=2, phi_side=0.6, phi_base=0.45)]))
+
+add(Project("39-si-clay-nc-exclusions", "Verification 39: SI clay, Nc between its ends, SI exclusions",
+            units=2, d_min=1.2, top_length=1.5, bottom_length=0.5, ec=25000000, print_increment=0.5,
+            water_table=20, load_or_depth=3.5,
+            layers=[Layer(CLAY, 1.5, dict(gamma=18, cu=60)),
+                    Layer(CLAY, 4, dict(gamma=18.5, cu=80), dict(gamma=18.5, cu=90)),
+                    Layer(CLAY, 12, dict(gamma=19, cu=100))]))
+
+add(Project("40-water-in-gravel-shale-igm", "Verification 40: water in gravel and shale, decomposed rock E from N",
+            water_table=4, load_or_depth=34,
+            layers=[Layer(GRAVELLY_SAND, 10, dict(gamma=125, N=30)),
+                    Layer(SHALE, 18, dict(gamma=126, cu=3500)),
+                    Layer(GRAVEL, 26, dict(gamma=132, N=45)),
+                    Layer(IGM_SAND, 60, dict(gamma=128, N=50, nu=0.3, Ds=3), dict(gamma=130, N=70, nu=0.3, Ds=3))]))
+
+add(Project("41-rock-switches", "Verification 41: rock at 280 and 1000 psi, concrete weaker than rock",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(ROCK, 6, dict(qu=40320, quc=576000, s=3, t=0, Ds=3, EL=500000, RQD=100)),
+                    Layer(ROCK, 12, dict(qu=40400, quc=576000, s=3, t=0, Ds=3, EL=500000, RQD=100)),
+                    Layer(ROCK, 18, dict(qu=300000, quc=144000, s=3, t=0, Ds=3, EL=800000, RQD=100)),
+                    Layer(ROCK_EITHER, 24, dict(qu=144000, quc=576000, s=3, t=0, Ds=3, EL=800000, RQD=100)),
+                    Layer(ROCK_EITHER, 60, dict(qu=144100, quc=576000, s=3, t=0, Ds=3, EL=800000, RQD=100))]))
+
+add(Project("42-socket-soft-rock", "Verification 42: sand and clay over soft rock, large socket movements",
+            water_table=100, load_or_depth=30, length_variation=(22, 4),
+            layers=[Layer(SAND, 8, dict(gamma=118, N=15), side_procedure=2),
+                    Layer(CLAY, 16, dict(gamma=120, cu=1200)),
+                    Layer(ROCK, 60, dict(qu=200000, quc=576000, s=3, t=0, Ds=3, EL=20000, RQD=100))]))
+
+add(Project("43-socket-long", "Verification 43: rock from the surface, Ls/Ds up to 25, Ec/Em below 10",
+            d_min=2, water_table=100, load_or_depth=50, length_variation=(30, 10),
+            layers=[Layer(ROCK, 70, dict(qu=200000, quc=576000, s=2, t=0, Ds=2, EL=1000000, RQD=100))]))
+
+add(Project("44-socket-ec-em-rows", "Verification 44: soft jointed rock over stiff rock, Ec/Em 42 to 6545",
+            d_min=2, water_table=100, load_or_depth=40, length_variation=(16, 2),
+            layers=[Layer(ROCK, 20, dict(qu=100000, quc=576000, s=2, t=0, Ds=2, EL=5000, RQD=20)),
+                    Layer(ROCK, 80, dict(qu=300000, quc=576000, s=2, t=0, Ds=2, EL=1000000, RQD=100))]))
+
+add(Project("45-rock-tip-at-top", "Verification 45: sand over strong rock, the tip at the rock's top",
+            water_table=100, load_or_depth=20,
+            layers=[Layer(SAND, 20, dict(gamma=120, N=25), side_procedure=2),
+                    Layer(ROCK, 50, dict(qu=144000, quc=576000, s=3, t=0, Ds=3, EL=1000000, RQD=90))]))
+
+add(Project("46-weak-rough-open", "Verification 46: weak rock, rough, open joints, varying, slump 6 in",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(WEAK_ROCK, 50, dict(qu=15000, icond=3, slump=6, delta_c=30, Ds=3, EL=100000, RQD=40),
+                          dict(qu=30000, icond=3, slump=6, delta_c=30, Ds=3, EL=300000, RQD=80))]))
+
+add(Project("47-weak-smooth-open-high", "Verification 47: weak rock, smooth, open joints, charts' upper ends",
+            water_table=100, load_or_depth=16,
+            layers=[Layer(WEAK_ROCK, 40, dict(qu=120000, icond=4, slump=4, delta_c=32, Ds=3, EL=1000000, RQD=90))]))
+
+add(Project("48-weak-smooth-low", "Verification 48: weak rock, smooth, charts' lower ends, zc at 40 ft",
+            water_table=100, load_or_depth=80,
+            layers=[Layer(WEAK_ROCK, 100, dict(qu=8000, icond=2, slump=10, delta_c=28, Ds=3, EL=10000, RQD=100))]))
