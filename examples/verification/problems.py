@@ -427,6 +427,22 @@ def socket_keys(C, i=0, rows=(7, 14)):
     if method == "rock":
         C.key("socket: Em (tons/ft²)", "", None, info["Em"], None, check=False, digits=1)
         C.key("socket: influence factor I", "", None, info["I"], None, check=False, digits=4)
+        if info["zr"] == 0:
+            socket_em_i(C, i)
+
+
+def socket_em_i(C, i=0):
+    """KORVA prints neither Em nor I of a strong-rock socket, but for a socket from the ground
+    surface its first point gives Em/I: w = P L/(Ec As) + r Ds and P = Em Ds² r/I."""
+    method, rows, info = C.curves[i]
+    cj = jpass(C, i)["load_settlement"]["curves"][0]["rows"][0]
+    g = C.passes[i]
+    P = cj["head_load"] / C.f.socket_load
+    w = cj["head_movement"] / C.f.socket_move
+    Ds, L = info["Ds"], g.design["length"]
+    r = (w - P * L / (C.an.inp.ec_tsf * 0.7854 * Ds * Ds)) / Ds
+    C.key(f"L = {C.L(L):g} {C.u['length']}: Em/I from the printed point 1 (tons/ft²)", "", P / (Ds * Ds * r),
+          info["Em"] / info["I"], None, digits=1)
 
 
 @problem("08-decomposed-rock", "decomposed rock (cohesionless intermediate geomaterial); socket curve",
@@ -797,6 +813,9 @@ def p26(C):
     C.key("fa,r/fa", "", None, q["red"], None, check=False, digits=4)
     C.key("n (chart)", "", None, q["n"], None, check=False, digits=4)
     C.key("f~s~ at 10 ft", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(s.fs * 2000), None, digits=2)
+    fac = C.stress(q["qu"] * math.tan(math.radians(30)) / 0.57735187)
+    C.key("α · fa,r/fa from the printed f~s~ at 10 ft (α and fa,r/fa are not printed)", "",
+          jstep(C, 10)["unit_side_resistance"] / fac, q["alpha"] * q["red"], None, digits=4)
     C.key("QS", "kN", jrow(C)["qs"], C.load(rrow(C)["qs"]))
     C.key("QB", "kN", jrow(C)["qb"], C.load(rrow(C)["qb"]))
     socket_keys(C)

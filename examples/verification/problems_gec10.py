@@ -178,6 +178,13 @@ def side_key(C, label, L, D, top, bottom, pub_value, reason, i=0):
     C.key(label, C.u["load"], kb - kt, C.load(rb - rt), pub_value, reason)
 
 
+def g18_capacity(C, pb, qb_reason):
+    """QS and QB at the design length against the published equations integrated."""
+    g = C.passes[0]
+    capacity_keys(C, pb, reasons_qs=midpoint(C, pb, g.design["length"], g.D), reasons_qb=qb_reason,
+                  show=("qs", "qb"))
+
+
 def midpoint(C, pb, L, D, extra=None, HB=0.0):
     """The reason for QS against the published integral: the midpoint rule's bound, computed."""
     b = pb.midpoint_bound(L, D, HB) / max(pb.side(L, D, HB=HB), 1e-9) * 100
@@ -239,10 +246,7 @@ def p29(C):
     chain_key(C, 29.5, "σ′v after scour", "effective_stress_after_scour", 29.5 * 62.6 - 8 * 62.6)
     chain_checks(C)
     compare_checks(C)
-    g = C.passes[0]
-    L = g.design["length"]
-    capacity_keys(C, pb, reasons_qs=midpoint(C, pb, L, g.D), reasons_qb=R["pi"] + R["zone"](0.0),
-                  show=("qs", "qb"))
+    g18_capacity(C, pb, R["pi"] + R["zone"](0.0))
 
 
 @problem("30-gec10-clay-e6", "GEC-10 2018: clay by the alpha method, UU and CIUC strengths (E6, E11)",
@@ -338,8 +342,7 @@ def p33(C):
           sheet("E11", 96.48) + R["pi"])
     chain_checks(C)
     compare_checks(C)
-    capacity_keys(C, pb, reasons_qs=midpoint(C, pb, L, g.D), reasons_qb=R["pi"] + R["zone"](0.0),
-                  show=("qs", "qb"))
+    g18_capacity(C, pb, R["pi"] + R["zone"](0.0))
 
 
 @problem("34-gec10-sand-edges", "GEC-10 2018: sand at the passive limit, the OCR floor and m = 0.8 (E3, E5)",

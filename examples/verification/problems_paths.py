@@ -11,7 +11,7 @@ values reach the range in question), so that a change of its inputs cannot lose 
 
 import math
 
-from problems import problem, R, jpass, jrow, jstep, rstep, rrow, capacity_keys, walk_keys, mid_bound
+from problems import problem, R, jpass, jrow, jstep, rstep, rrow, walk_keys, mid_bound, socket_em_i
 from independent import published as pub
 from independent.capacity import Published
 from independent.reasons import Reason
@@ -176,20 +176,6 @@ def p41(C):
           rstep(C, 30).fs * 2000, None)
     C.key("QB (type 4, 1000.7 lb/in²)", "tons", jrow(C)["qb"], rrow(C)["qb"],
           pub.qb_rock_cfem(144100, 3, 0, 3)[0] * math.pi / 4 * 9 / 2000, R["pi"])
-
-
-def socket_em_i(C, i=0):
-    """For a socket from the ground surface: Em/I from the first printed point of the curve,
-    head movement w = P L/(Ec As) + r Ds and P = Em Ds² r/I, against the rule's Em and I."""
-    method, rows, info = C.curves[i]
-    cj = jpass(C, i)["load_settlement"]["curves"][0]["rows"][0]
-    g = C.passes[i]
-    P = cj["head_load"] / C.f.socket_load
-    w = cj["head_movement"] / C.f.socket_move
-    Ds, L = info["Ds"], g.design["length"]
-    r = (w - P * L / (C.an.inp.ec_tsf * 0.7854 * Ds * Ds)) / Ds
-    C.key(f"L = {L} ft: Em/I from the printed point 1 (tons/ft²)", "", P / (Ds * Ds * r), info["Em"] / info["I"],
-          None, digits=1)
 
 
 @problem("42-socket-soft-rock", "sand and clay over soft rock: the soil above moves beyond the peaks "

@@ -78,7 +78,8 @@ class Context:
                                      f"{d / abs(published) * 100 if published else float('inf'):.3g} %, beyond "
                                      f"the {why.bound:g} % of its reason ({why.text})")
         self.keys.append(dict(q=quantity, unit=unit, korva=korva, rule=rule, pub=published,
-                              reason=why.label() if why else "", d=digits, ok=ok))
+                              reason=why.text if why else "", bound=why.bound if why else None, d=digits,
+                              ok=ok))
         return ok
 
     # -- conversions of the rule's internal values into the printed units --

@@ -209,6 +209,25 @@ def beta_gravel(z):
     return min(3.0, max(0.25, 3.4 * math.exp(-0.025908 * z)))
 
 
+def nc_estimate(z, dstart, lim=9.0):
+    """The estimated Nc at a layer end z: 6 (1 + 0.2 z/DSTART), at most lim (9, clay-shale 7)."""
+    return min(lim, 6 * (1 + 0.2 * z / dstart)) if dstart > 0 else lim
+
+
+def fr_clay(BD, z, cu_tsf):
+    """The reduction of a clay base over 6.25 ft at the step's depth z (cu in tons/ft2)."""
+    if BD <= 6.25:
+        return 1.0
+    a = min(0.015, 0.0071 + 0.0021 * z / BD)
+    b = min(1.5, max(0.5, 0.45 * math.sqrt(2 * cu_tsf)))
+    return min(1.0, 2.5 / (12 * BD * a + 2.5 * b))
+
+
+def qb_rock(qu, s, t, B):
+    """QB of strong rock (tons): (qu/2000) 2.3562 B² (s/B + 3)/(10 √(1 + 300 t/s))."""
+    return (qu / 2000) * 2.3562 * B * B * (s / B + 3) / (10 * math.sqrt(1 + 300 * t / s))
+
+
 def alpha_clay(cu):
     x = cu / 2116.8
     if x <= 1.5:
@@ -361,7 +380,7 @@ class RuleAnalysis:
                 nc = inp.get(il, "Nc")
                 if nc[0] <= 1e-8 and nc[1] <= 1e-8:
                     lim = 9.0 if il.kind == CLAY else 7.0
-                    il.v["Nc"] = [min(lim, 6 * (1 + 0.2 * z / inp.dstart)) if inp.dstart > 0 else lim
+                    il.v["Nc"] = [nc_estimate(z, inp.dstart, lim)
                                   for z in (il.top_in, il.bottom_in)]
                     il.nc_estimated = True
         for il in inp.layers:
@@ -586,11 +605,7 @@ class RuleAnalysis:
                     nc = interp_ends(*inp.get(il, "Nc"), zrel, H)
                     cut, cub = inp.get(il, "cu")
                     cu = C / 2000 if (cut > 1e-5 or cub > 1e-5) else N / 10
-                    Fr = 1.0
-                    if g.BD > 6.25:
-                        a = min(0.015, 0.0071 + 0.0021 * z / g.BD)
-                        b = min(1.5, max(0.5, 0.45 * math.sqrt(2 * cu)))
-                        Fr = min(1.0, 2.5 / (12 * g.BD * a + 2.5 * b))
+                    Fr = fr_clay(g.BD, z, cu)
                     q = nc * cu
                     if il.kind == CLAY:
                         q = min(q, 40.0)
@@ -600,7 +615,7 @@ class RuleAnalysis:
                     B = guarded("Ds") * g.dratio
                     sp, t = guarded("s"), guarded("t")
                     qu = guarded("qu")
-                    qb = (qu / 2000) * 2.3562 * B * B * (sp / B + 3) / (10 * math.sqrt(1 + 300 * t / sp))
+                    qb = qb_rock(qu, sp, t, B)
                     AB = 0.7854 * B * B
                     if il.kind == ROCK_EITHER and s.qu_min <= 144000:
                         qb = 0.0
