@@ -89,6 +89,8 @@ PATHS = [
     ("g18-rock", "GEC-10 2018: strong rock side C (pa qu)^0.5"),
     ("g18-lrfd", "GEC-10 2018: LRFD design length on the factored resistance"),
     ("g18-uplift", "GEC-10 2018: uplift (the reduction and the bell ratio on the 2018 side)"),
+    ("g18-asd", "GEC-10 2018: ASD design length on the 2018 resistances"),
+    ("scour-1999", "FHWA 1999 with a scour depth (ignored, with a message)"),
     ("uplift-straight", "Uplift of a straight shaft"),
     ("lrfd-layers", "LRFD over several layers: the base factor of the tip layer"),
     ("tz-user", "t-z curves at the project's own depths"),

@@ -397,3 +397,34 @@ def p36(C):
           pb.fs(6.8) * 0.4, Reason("β at the step's depth 7 ft against β at 6.8 ft", 1.5), digits=2)
     compare_checks(C)
     chain_checks(C)
+
+
+@problem("49-gec10-asd-design-load", "GEC-10 2018: a design load with ASD, QDN on the 2018 resistances",
+         ["g18-asd", "g18-compare", "g18-alpha", "g18-beta"])
+def p49(C):
+    g = C.passes[0]
+    C.say("With ASD the design length under the 2018 set is the first whose QDN = QS/2.5 + QB/3 "
+          "exceeds the design load, as under 1999 (the manual: ASD on GEC-10 nominal resistances); "
+          "each set of the comparison has its own design length.")
+    C.key("design length", "ft", jpass(C)["design_length"], g.design["length"], None, digits=0)
+    C.key("QDN at the design length", "tons", jrow(C)["allowable"], g.design["allowable"], None)
+    C.key("QDN one foot shorter", "tons", jpass(C)["rows"][-2]["allowable"], g.rows[-2]["allowable"], None)
+    chain_checks(C)
+    compare_checks(C)
+
+
+@problem("50-fhwa1999-with-scour", "FHWA 1999 with a scour depth: ignored, and used by the 2018 set it is "
+         "compared with", ["g18-scour", "g18-compare", "scour-1999"])
+def p50(C):
+    C.say("The 1999 methods ignore the scour depth and the message file says so; the comparison's "
+          "2018 set takes it (no side resistance above 5 ft, the stress after scour below).")
+    codes = [m["code"] for m in C.res["messages"]]
+    if not any(c.startswith("the_scour_depth_applies_to_the_gec") for c in codes):
+        C.failures.append(f"no message that the 1999 methods ignore the scour depth: {codes}")
+    g = C.passes[0]
+    plain = copy.deepcopy(C.p)
+    plain.scour_depth, plain.compare_sets = 0.0, False
+    ref = RuleAnalysis(plain).run()[0]
+    C.key("QS at the design length, with and without the scour depth", "tons", jrow(C)["qs"],
+          ref.design["qs"], None)
+    compare_checks(C)

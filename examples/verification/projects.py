@@ -288,3 +288,14 @@ add(Project("47-weak-smooth-open-high", "Verification 47: weak rock, smooth, ope
 add(Project("48-weak-smooth-low", "Verification 48: weak rock, smooth, charts' lower ends, zc at 40 ft",
             water_table=100, load_or_depth=80,
             layers=[Layer(WEAK_ROCK, 100, dict(qu=8000, icond=2, slump=10, delta_c=28, Ds=3, EL=10000, RQD=100))]))
+
+add(Project("49-gec10-asd-design-load", "Verification 49: GEC-10 2018, ASD design load of 150 tons",
+            method_set=G18, compare_sets=True, method=1, d_min=3, water_table=15, load_or_depth=150,
+            fs_side=2.5, fs_base=3,
+            layers=[Layer(SAND, 25, dict(gamma=120, N=16), dict(gamma=125, N=28)),
+                    Layer(CLAY, 80, dict(gamma=122, cu=1400), dict(gamma=126, cu=3000), strength_test="UC")]))
+
+add(Project("50-fhwa1999-with-scour", "Verification 50: FHWA 1999 with a scour depth, compared with 2018",
+            scour_depth=5, compare_sets=True, d_min=3, water_table=6, load_or_depth=35,
+            layers=[Layer(SAND, 15, dict(gamma=118, N=14), side_procedure=2),
+                    Layer(CLAY, 60, dict(gamma=121, cu=1600))]))
