@@ -428,3 +428,19 @@ def p50(C):
     C.key("QS at the design length, with and without the scour depth", "tons", jrow(C)["qs"],
           ref.design["qs"], None)
     compare_checks(C)
+
+
+# ---- TO ADD: the layer-mean evaluation of the 2018 set ---------------------------------------
+# The settings keys `gec10.evaluation = layer_mean` and `gec10.round_phi = 1` are being added to
+# the program (BTCL18 App. A evaluates its chain on layer means; the per-step form above is the
+# program's default). Once they are in the program, add here, with the rule in rules_gec10.py
+# written from the technical manual's description of the option:
+#   - the E2 layer in layer-mean mode (problem 29's profile with Project.settings
+#     {"gec10.evaluation": "layer_mean"}): σ̄′v,pre = 1878, σ̄′v,post = 1377 lb/ft², σ′p = 6354
+#     lb/ft², OCR = 3.384, K0 = 0.8439, Kp = 3.852, β = 0.6131, fSN = 844.4 lb/ft², RSN = 106.1
+#     tons (the sheet's E2; per step 104.7 tons, problem 29);
+#   - the E11 profile (problem 33's) in layer-mean mode: the sand's RSN = 179.6 tons, 178.7 tons
+#     with gec10.round_phi = 1 (φ′ = 41°), the clay's 120.6 tons, 96.48 tons with the bottom 1B
+#     excluded, the base 113.1 tons, nominal 413.3 tons, factored 198.3 tons: a factored load of
+#     190 tons is carried at 50 ft, 200 tons is not;
+#   - the path ("g18-layer-mean", ...) in problems.PATHS.
