@@ -547,23 +547,21 @@ def p11(C):
          ["method1", "lrfd", "clay-nc-est", "exclusions"])
 def p12(C):
     g = C.passes[0]
-    import copy
-    p2 = copy.deepcopy(C.p)
-    p2.method, p2.load_or_depth = 2, 200
-    full = RuleAnalysis(p2).run()[0]
-    L_lrfd = next(r["length"] for r in full.rows if r["factored_qu"] >= 150)
+    pb = Published(C.p)
+    L_lrfd = next(L for L in range(10, 80) if 0.45 * pb.side(L, g.D) + 0.40 * pb.base(L, g.D)[0] >= 150)
     L_asd = g.design["length"]
     C.say("Method 1: the first whole-foot length whose allowable load QDN = QS/FS + QB/FS exceeds "
           "the design load ends the table. Under LRFD KORVA still searches on QDN (its rule); an "
-          "LRFD search (AASHTO) takes the first length whose factored resistance φs·QS + φb·QB "
-          f"reaches the load: {L_lrfd} ft here, against KORVA's {L_asd} ft.")
-    C.key("design length", "ft", jpass(C)["design_length"], L_asd, L_lrfd, R["lrfd-search"](3.2), digits=0)
+          "LRFD search (AASHTO) on the published capacity (OR99, Nc* = 9) takes the first whole "
+          f"foot whose factored resistance φs·QS + φb·QB reaches the load: {L_lrfd} ft here, against "
+          f"KORVA's {L_asd} ft.")
+    C.key("design length", "ft", jpass(C)["design_length"], L_asd, L_lrfd,
+          R["lrfd-search"](3.5, R["lrfd-search"].text + "; 61 against 63 ft in the technical manual"), digits=0)
     r = g.design
     j = jrow(C)
     C.key("QDN at the design length", "tons", j["allowable"], r["allowable"], None)
     C.key("QDN one foot shorter", "tons", jpass(C)["rows"][-2]["allowable"], g.rows[-2]["allowable"], None)
     C.key("factored QU at the design length", "tons", j["factored_qu"], r["factored_qu"], None)
-    pb = Published(C.p)
     capacity_keys(C, pb, reasons_qs=R["pi"] + Reason("the top length of 5 ft and the bottom length of 3 ft at the "
                                                       "depth of the layer's change of strength", 0.6),
                   reasons_qb=R["nc"](5.2) + R["zone"](0.1), show=("qs", "qb"))
