@@ -12,8 +12,7 @@ import math
 
 from independent import published as pub
 from independent.capacity import Published
-from independent.rules import RuleAnalysis, PI, rnd, beta_sand, phi_from_n
-from independent.units import EXACT_SI, FT_PER_M
+from independent.units import FT_PER_M
 from independent import walk as W
 from independent import published_walk as PW
 from independent.reasons import Reason, printed

@@ -376,7 +376,9 @@ def p35(C):
           "stress after scour.")
     st, s = at_eval(C, 10.5)
     C.key("f~s~ at 10.5 ft: 0.8 · 2 · f~s~(chain)", "kN/m²", st["unit_side_resistance"], C.stress(s.fs * 2000),
-          C.stress(0.8 * pb.fs_gec10(s.layer, 10.5)), R["bell-uplift"](100.01) + R["si"])
+          C.stress(0.8 * pb.fs_gec10(pb.layer(10.5), 10.5)), R["bell-uplift"](100.01) + R["si"] +
+          Reason("the stress grid of whole feet takes the buoyant weight for the whole foot 9 to 10 ft, "
+                 "the water table lying at 9.84 ft (KORVA's rule): σ′v −4.2 %", 6.0))
     chain_checks(C)
     g = C.passes[0]
     C.key("buoyant weight W (the QB column)", "kN", jrow(C)["qb"], C.load(g.design["qb"]), None)

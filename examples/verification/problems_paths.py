@@ -16,7 +16,7 @@ from independent import published as pub
 from independent.capacity import Published
 from independent.reasons import Reason
 from independent.settlement import additional_curves
-from independent.sockets import influence, RQD_T, RQD_EM
+from independent.sockets import RQD_T, RQD_EM
 from independent.rules import table
 
 

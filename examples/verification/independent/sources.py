@@ -19,8 +19,6 @@ import math
 
 from . import rules as RU
 from . import published_gec10 as g18
-from . import walk as W
-from . import sockets as SO
 from . import units as U
 
 PUBLISHED, OWN, DIGITISED = "published", "KORVA's own", "digitised"
