@@ -255,7 +255,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         step.slice = slice.length;
         if (slice.length > 0) {
           step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour);
-          FS = step.gec.fs * slice.length / 2000;
+          FS = step.gec.fs / 2000;
         }
         switch (K) {
           case kSand:
@@ -281,6 +281,8 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         }
         if (TRANLM > 0.0001) FS = std::min(FS, TRANLM);
         if (TRANLM > 0.0001) step.FS_limit = TRANLM;
+        // The limit holds for the unit side resistance; the slice's length scales what it adds.
+        FS *= slice.length;
         add_side();
       } else if (COEF > 0) {
         if (in.KCYCL == 2) {

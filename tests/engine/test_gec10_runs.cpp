@@ -236,6 +236,21 @@ TEST(Gec10Run, OtherTypesKeepTheir1999MethodsBelowTheScourDepth) {
   EXPECT_EQ(pg.t.steps[35].method, DepthStep::kBetaGec10);
 }
 
+TEST(Gec10Run, SideLimitHoldsForTheUnitSideResistanceBeforeTheSlice) {
+  // CIUC clay of 1500 lb/ft2 (alpha 0.5398, fs 809.7 lb/ft2) limited to 400 lb/ft2, 4 ft shaft,
+  // 20 ft long, scour 5.5 ft: the step at 6 ft stands for half a foot below the scour depth and
+  // adds min(fs, 400) x 0.5 ft, not the whole foot that min(fs x 0.5, 400) would give.
+  const Analysis a = analyse(
+      "limit\n1\n2 1 1 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 0 20 2.5 3\n"
+      "2 40\n0 120 0.0 1500 0 400 0 0.45 0.4\n0 120 0.0 1500 0 400 0 0.45 0.4\n0 0\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 5.5\n"
+      "layer.1.strength_test = CIUC\n[END KORVA SETTINGS]\n");
+  ASSERT_EQ(a.status, kStatusOk);
+  const double per_foot = 3.142 * 4 * 400.0 / 2000;  // tons per foot at the limit
+  EXPECT_NEAR(row_at(a.c.passes.at(0), 6).QS, 0.5 * per_foot, 1e-9);
+  EXPECT_NEAR(row_at(a.c.passes.at(0), 20).QS, 14.5 * per_foot, 1e-9);  // 36.447 tons
+}
+
 ProjectInput input_of(const std::string& project, ProjectInput* raw = nullptr) {
   std::vector<std::string> lines;
   std::istringstream in(project);
