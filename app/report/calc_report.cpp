@@ -96,11 +96,13 @@ const TReportCurve* HeadCurve(const TReportPass& p) {
 
 void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd) {
   const checks::CheckLoads l = checks::LoadsFor(loads, lrfd);
-  if (l.resistance_load && !s.Design.empty()) {
+  std::optional<double> capacity;
+  if (!s.Design.empty()) {
     char* end = nullptr;
-    const double capacity = std::strtod(s.Design.c_str(), &end);
-    if (end && *end == '\0') s.Resistance = checks::Compare(*l.resistance_load, capacity);
+    const double v = std::strtod(s.Design.c_str(), &end);
+    if (end && *end == '\0') capacity = v;
   }
+  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer);
   const TReportCurve* curve = HeadCurve(pass);
   if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
@@ -875,7 +877,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
   }
   std::vector<Row> rows;
-  bool beyond = false, noCurve = false;
+  bool beyond = false, noCurve = false, noDesign = false;
   for (const TShaftSummary& s : summaries) {
     Row r;
     r.Cells << QString::number(s.Case) << Q(s.Stem)
@@ -885,6 +887,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
         r.Cells << Q(s.Design) << Num(s.Resistance->demand) << RatioText(*s.Resistance) << Q(checks::Verdict(*s.Resistance));
       else
         r.Cells << QStringLiteral("-") << Num(*l.resistance_load) << QStringLiteral("-") << QStringLiteral("not checked");
+      noDesign = noDesign || (!s.Resistance && s.NeedAnotherLayer);
     }
     if (movement) {
       if (s.MovementCheck) {
@@ -916,6 +919,8 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     notes.push_back(QStringLiteral("The head movement is not checked: no service load is given."));
   }
   if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve: the movement exceeds the curve's last point, and the check is NOT OK."));
+  if (noDesign)
+    notes.push_back(QStringLiteral("Resistance not checked: the design load is not reached within the soil profile, so there is no design length."));
   if (noCurve) notes.push_back(QStringLiteral("not checked: the run computed no head load-movement curve for the shaft."));
   b.Table(cols, rows, 8.0, notes);
 }

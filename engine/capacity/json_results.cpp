@@ -522,9 +522,14 @@ std::string JsonResults::members() const {
       const checks::CheckLoads l = checks::LoadsFor(raw_.LOADS, lrfd);
       j.key("checks").begin_object();
       j.key("resistance");
-      if (l.resistance_load && any) {
+      std::optional<checks::Check> resistance;
+      if (any) {
         const TableRow& last = p.table.rows.back();
-        const checks::Check chk = checks::Compare(*l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN));
+        resistance = checks::ResistanceCheck(l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN),
+                                             !need_layer);
+      }
+      if (resistance) {
+        const checks::Check& chk = *resistance;
         j.begin_object();
         j.member("capacity", chk.capacity);
         j.member("load", chk.demand);

@@ -15,6 +15,12 @@ Check Compare(double demand, double capacity) {
   return c;
 }
 
+std::optional<Check> ResistanceCheck(std::optional<double> load, std::optional<double> capacity,
+                                     bool design_length) {
+  if (!load || !capacity || !design_length) return std::nullopt;
+  return Compare(*load, *capacity);
+}
+
 CheckLoads LoadsFor(const settings::DesignLoads& loads, bool lrfd) {
   CheckLoads l;
   l.resistance_load = lrfd ? loads.factored : loads.service;

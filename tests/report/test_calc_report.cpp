@@ -580,6 +580,26 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
   fs::remove_all(dir);
 }
 
+// A design load that no length of the profile carries (run status 7): there is no design length,
+// so the resistance is not checked, however small the load of the check, in the PDF and the JSON.
+TEST(RunnerPdfChecks, NoDesignLengthIsNotChecked) {
+  const fs::path dir = temp_dir();
+  std::string text = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  text.replace(text.find("2 1 1 5 1 2"), 11, "1 1 1 5 1 2");   // design by load
+  text.replace(text.find("2 12 60 2 2.5"), 13, "2 12 9000 2 2.5");  // never carried
+  const fs::path project = dir / "short.kv8d";
+  std::ofstream(project, std::ios::binary) << text << "[KORVA SETTINGS]\nversion = 1\nload.service = 10\n[END KORVA SETTINGS]\n";
+  sh(q(kRunner) + " --json --pdf " + q(project));
+  const std::string all = AllText(ReadPdf(fs::path(project).replace_extension(".pdf")));
+  EXPECT_TRUE(std::regex_search(all, std::regex(R"(\n1 3\.000 not reached - 10 - not checked\n)"))) << all.substr(0, 6000);
+  EXPECT_NE(all.find("Resistance not checked: the design load is not reached"), std::string::npos);
+  const std::string json = slurp(fs::path(project).replace_extension(".json"));
+  const QJsonObject pass = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("passes").toArray().at(0).toObject();
+  EXPECT_EQ(pass.value("status").toString().toStdString(), "need_another_layer");
+  EXPECT_TRUE(pass.value("checks").toObject().value("resistance").isNull()) << json.substr(0, 400);
+  fs::remove_all(dir);
+}
+
 // The every-soil-type example: the messages by kind with their count and what they mean for
 // these shafts (through the weak rock: affected; a shaft and its base's averaging zone above
 // it: unaffected), never "status 0" beside "no warnings"; the design basis names the methods.
