@@ -102,7 +102,7 @@ void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::Desig
     const double v = std::strtod(s.Design.c_str(), &end);
     if (end && *end == '\0') capacity = v;
   }
-  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer);
+  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer, !pass.AboveScour.empty());
   const TReportCurve* curve = HeadCurve(pass);
   if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
@@ -1234,7 +1234,7 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
        QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
            .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
            (gec10 && d.ScourDepth > 0
-                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either; below it the side resistance rests on the effective stress after scour.")
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile (the effective stress after scour).")
                       .arg(Num(d.ScourDepth), u.Length())
                 : QString())},
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")

@@ -309,6 +309,7 @@ void JsonResults::table_done(const CapacityState& st, const PassResult& pass) {
   s.print_rows = report::print_rows(st, pass);
   for (const DepthStep& d : pass.t.steps)
     s.averaged_base.push_back(base_resistance(st, pass.g, pass.t, static_cast<int>(d.z + 0.5)));
+  s.above_scour = !pass.table.rows.empty() && tip_above_scour(st.in, pass.table.rows.back().LENGTH);
   passes_.push_back(std::move(s));
 }
 
@@ -446,6 +447,7 @@ std::string JsonResults::members() const {
     j.key("warnings").begin_array();
     if (method_ == 2 && (!any || p.table.rows.back().LENGTH < p.target_length))
       j.value(report::target_note(raw_, p.target_length, any ? p.table.rows.back().LENGTH : 0.0, any));
+    if (s.above_scour) j.value(report::scour_note(raw_, p.table.rows.back().LENGTH));
     j.end_array();
     j.key("rows").begin_array();
     for (const TableRow& r : p.table.rows) row_object(j, c, r);
@@ -526,7 +528,7 @@ std::string JsonResults::members() const {
       if (any) {
         const TableRow& last = p.table.rows.back();
         resistance = checks::ResistanceCheck(l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN),
-                                             !need_layer);
+                                             !need_layer, s.above_scour);
       }
       if (resistance) {
         const checks::Check& chk = *resistance;

@@ -341,14 +341,16 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         t.QsW = QS_above;
       }
 
-      // Base resistance of a base at z.
+      // Base resistance of a base at z. Under the GEC-10 2018 set the base lies in the scoured
+      // profile: its depth factors take its depth below the scour depth.
+      const double z_base = gec10 ? std::max(z - in.SCOUR, 0.0) : z;
       int rockstep = 1;
       double QB = QB_step;
       if (!QB_set) {
         if (K == kClay || K == kClayShale) {
           const bool has_cu = v.CU[0] > 1e-5 || v.CU[1] > 1e-5;
           const double cu = has_cu ? CU / 2000 : N / 10;
-          QB = clay_base(NC, cu, g.BD, AB, z, K == kClayShale);
+          QB = clay_base(NC, cu, g.BD, AB, z_base, K == kClayShale);
         } else if (K == kStrongRockSideOrBase || K == kStrongRock) {
           double B = socket_d;
           if (B < 0.001) {
@@ -371,7 +373,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           t.NZONE = static_cast<int>(2 * B);
           t.last_rock_qu = qu_min;
         } else if (K == kSand || K == kGravellySand || K == kGravel) {
-          const GranBase gb = GRANBASE(N, phi_deg, g.BD, AB, z, in.IMOD);
+          const GranBase gb = GRANBASE(N, phi_deg, g.BD, AB, z_base, in.IMOD);
           QB = gb.QB;
           t.QBU[I] = gb.QBU;
           if (gec10 && K == kSand) {
@@ -383,7 +385,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         }
       }
       QB = limit_base(QB, QMAX, AB);
-      if (in.KCYCL == 2) QB = 0;
+      if (in.KCYCL == 2 || tip_above_scour(in, z)) QB = 0;
 
       // Store the step.
       step.FS = FS;
@@ -482,6 +484,7 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
 }
 
 double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L) {
+  if (tip_above_scour(st.in, L)) return 0;
   if (st.in.gec10() && st.in.KCYCL != 2 &&
       st.profile.layers[static_cast<std::size_t>(layer_at(st.profile, L))].KSOIL == kSand) {
     // Brown et al. (2018): qBN = 0.60 N60 tsf with N60 the mean over two base diameters
@@ -504,8 +507,11 @@ std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, i
   return side;
 }
 
+bool tip_above_scour(const ProjectInput& in, double L) { return in.gec10() && in.SCOUR > 0 && !(L > in.SCOUR); }
+
 bool is_design_row(const CapacityState& st, const TableRow& row, int L) {
   if (st.in.METHOD != 1) return !(L < st.target_length);
+  if (tip_above_scour(st.in, L)) return false;
   if (st.in.gec10() && st.in.NLRFD == 1) return row.LRFD_QU >= st.in.P_DGH;
   return row.QDN > st.in.P_DGH;
 }

@@ -67,6 +67,14 @@ void length_note(Streams& out, const ProjectInput& raw, double target_ft, double
 // 73.0 ft." (lengths in ft or m as the project's units).
 std::string target_note(const ProjectInput& raw, double target_ft, double reached_ft, bool any_row);
 
+// Under the GEC-10 2018 set, a shaft whose tip does not reach below the scour depth: "shaft
+// length 5.00 ft does not reach below the scour depth of 6.00 ft; it has no side or base
+// resistance in the scoured profile (GEC-10 2018 set)." (the project's length unit).
+std::string scour_note(const ProjectInput& raw, double length_ft);
+// The same as a warning in the console, the report and the message file (the sentence cut
+// after its ";").
+void scour_tip_warning(Streams& out, const ProjectInput& raw, double length_ft);
+
 // Rock with a compressive strength below 1000 lb/in2 at the end of the profile.
 void rock_note(Streams& out);
 

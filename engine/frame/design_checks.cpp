@@ -16,9 +16,11 @@ Check Compare(double demand, double capacity) {
 }
 
 std::optional<Check> ResistanceCheck(std::optional<double> load, std::optional<double> capacity,
-                                     bool design_length) {
+                                     bool design_length, bool above_scour) {
   if (!load || !capacity || !design_length) return std::nullopt;
-  return Compare(*load, *capacity);
+  Check c = Compare(*load, *capacity);
+  if (above_scour) c.ok = false;
+  return c;
 }
 
 CheckLoads LoadsFor(const settings::DesignLoads& loads, bool lrfd) {

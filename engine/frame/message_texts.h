@@ -228,6 +228,11 @@ inline constexpr char kGecAlphaAbove1[] =
     ": ALPHA OF THE GEC-10 2018 CORRELATION EXCEEDS 1 AT LOW STRENGTH; LARGEST ALPHA =";
 inline constexpr char kGecStrengthAboveRange[] =
     ": SU,CIUC/PA EXCEEDS 2.5, BEYOND THE RANGE OF THE ALPHA CORRELATION; LARGEST SU,CIUC/PA =";
+// shaft length <L> ft does not reach below the scour depth of <zs> ft; it has no side or base
+// resistance in the scoured profile (GEC-10 2018 set).
+inline constexpr char kScourTip1[] = "shaft length ";
+inline constexpr char kScourTip2[] = " does not reach below the scour depth of ";
+inline constexpr char kScourTip3[] = "; it has no side or base resistance in the scoured profile (GEC-10 2018 set).";
 inline constexpr char kScourIgnored[] =
     "THE SCOUR DEPTH APPLIES TO THE GEC-10 2018 METHOD SET ONLY; THE FHWA 1999 METHODS IGNORE IT.";
 
@@ -365,6 +370,9 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"gec10.alpha_above_1", kGecAlphaAbove1},
     {"gec10.strength_above_range", kGecStrengthAboveRange},
     {"scour_ignored", kScourIgnored},
+    {"scour_tip.1", kScourTip1},
+    {"scour_tip.2", kScourTip2},
+    {"scour_tip.3", kScourTip3},
 };
 
 }  // namespace korva::msg

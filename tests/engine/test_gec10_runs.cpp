@@ -263,6 +263,61 @@ ProjectInput input_of(const std::string& project, ProjectInput* raw = nullptr) {
   return to_internal_units(r);
 }
 
+// Sand 0-60 ft (N60 30), 4 ft shaft, LRFD, scour 10 ft; `line3` chooses the design control,
+// `design` is the factored design load (tons) or the design depth (ft).
+std::string scoured_sand(const std::string& line3, double design) {
+  std::ostringstream s;
+  s << "scoured sand\n1\n" << line3 << "\n4 0 0 0 0 0 3600000\n1 0 " << design << " 2.5 3\n"
+    << "1 60\n0.0 120 0 0 30 0 0 0.55 0.5\n0.0 120 0 0 30 0 0 0.55 0.5\n2\n0 0\n"
+    << "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 10\n[END KORVA SETTINGS]\n";
+  return s.str();
+}
+
+TEST(Gec10Run, NoBaseResistanceAndNoDesignLengthAtOrAboveTheScourDepth) {
+  // A factored design load of 60 tons: the 1 ft shaft carried it on a full sand base (QB 226.22,
+  // LRFD QU 113.11) inside 10 ft of scour. The first length below the scour depth does now.
+  const Analysis a = analyse(scoured_sand("1 1 1 5 1 1 0 0 0 0 0", 60));
+  ASSERT_EQ(a.status, kStatusOk);
+  const PassResult& p = a.c.passes.at(0);
+  for (const TableRow& r : p.table.rows)
+    if (r.LENGTH <= 10) EXPECT_EQ(r.QU, 0.0) << r.LENGTH;
+  EXPECT_EQ(p.table.rows.back().LENGTH, 11);
+  EXPECT_NEAR(p.table.rows.back().QB, 18 * 3.142 / 4 * 16, 1e-9);  // 0.60 x 30 tsf on the base
+  // No design length at or above the scour depth even for a load that nothing has to carry.
+  const Analysis zero = analyse(scoured_sand("1 1 1 5 1 1 0 0 0 0 0", 0));
+  EXPECT_EQ(zero.c.passes.at(0).table.rows.back().LENGTH, 11);
+
+  // Gravel 0-10 ft (N 30, 1999 base with the shallow-base ramp z/10B) over clay 10-40 ft
+  // (su 1000 lb/ft2, Nc estimated), scour 8 ft: no base at or above the scour depth, and below
+  // it the base's depth is its depth below the scour depth.
+  const std::string project =
+      "gravel over clay\n1\n2 1 1 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n2 0 30 2.5 3\n"
+      "9 10\n120 30 0 0 0 0.55 0.5\n120 30 0 0 0 0.55 0.5\n"
+      "2 40\n0 120 0.0 1000 0 0 0 0.45 0.4\n0 120 0.0 1000 0 0 0 0.45 0.4\n0 0\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 8\n[END KORVA SETTINGS]\n";
+  const Analysis g = analyse(project);
+  ASSERT_EQ(g.status, kStatusOk);
+  const PassResult& pg = g.c.passes.at(0);
+  const double AB = 3.142 / 4 * 16;
+  auto step = [&](double z) {
+    for (const DepthStep& d : pg.t.steps)
+      if (d.z == z) return d;
+    ADD_FAILURE() << "no step at " << z;
+    return DepthStep{};
+  };
+  EXPECT_EQ(step(5).QB, 0.0);                            // was 18 AB 5/40
+  EXPECT_NEAR(step(10).QB, 18 * AB * 2 / 40, 1e-9);     // was 18 AB 10/40
+  EXPECT_EQ(row_at(pg, 8).QB, 0.0);                      // the zone below it is no help
+  EXPECT_GT(row_at(pg, 9).QB, 0.0);
+  // Nc of the clay estimated at its top 2 ft below the scour depth: 6 (1 + 0.2 x 2/4) = 6.6
+  // (9 at 10 ft in the unscoured profile); at its bottom 9.
+  EXPECT_NEAR(step(11).QB, (6.6 + 2.4 * 1 / 30) * 0.5 * AB, 1e-9);
+  EstimationNotes notes;
+  const SoilProfile est = estimate_profile(input_of(project), notes);
+  EXPECT_NEAR(est.layers[1].v.NC[0], 6.6, 1e-12);
+  EXPECT_NEAR(est.layers[1].v.NC[1], 9, 1e-12);
+}
+
 TEST(Gec10Run, ComparisonOfMethodSetsAtTheDesignLength) {
   const std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
   ProjectInput raw;
