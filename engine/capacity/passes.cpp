@@ -111,7 +111,8 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
 
   // The GEC-10 2018 set: the effective stress removed by scour.
   const bool gec10 = in.gec10();
-  const double sigv_scour = gec10 && in.SCOUR > 0 ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
+  const bool scoured = gec10 && in.SCOUR > 0;
+  const double sigv_scour = scoured ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
 
   bool zero_socket_noted = false;
   std::vector<char> written;  // step indexes a step wrote
@@ -149,7 +150,11 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       if (delta_deg == 0) delta_deg = phi_deg;
       double phi = phi_deg / kDegrees;
       const double delta = K == kSand ? delta_deg / kDegrees : 0.0;
-      const double SIGV = EFFSTRESS(points, prof, z);
+      // The effective stress at z. Under the GEC-10 2018 set the soil above the scour depth is
+      // gone: every method takes the stress after scour (the set's own methods also the stress
+      // before it, where their chain asks for it); the 1999 set ignores scour.
+      const double SIGV_pre = EFFSTRESS(points, prof, z);
+      const double SIGV = scoured ? std::max(SIGV_pre - sigv_scour, 0.0) : SIGV_pre;
 
       if ((K == kSand || K == kClay || K == kClayShale || K == kDecomposedRock) && GAMMA < 50)
         message(out, kUnitWeightError);
@@ -197,18 +202,20 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           if (z < st.target_length + 2 * B) {
             s = SIGV;
           } else {
-            // Stress at the middle of the layer from the mean unit weights.
+            // Stress at the middle of the layer from the mean unit weights; after scour, at the
+            // middle of the layer's part below the scour depth.
             s = 0;
             for (std::size_t j = 0; j < I; ++j) {
               const ProfileLayer& a = prof.layers[j];
               s += (a.v.GAMMA[0] + a.v.GAMMA[1]) / 2 * (a.XBOT - a.XTOP);
             }
-            s += (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
-            const double zm = (layer.XTOP + layer.XBOT) / 2;
+            const double zm = (std::max(layer.XTOP, scoured ? in.SCOUR : 0.0) + layer.XBOT) / 2;
+            s += scoured ? (v.GAMMA[0] + v.GAMMA[1]) / 2 * (zm - layer.XTOP) : (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
             if (zm >= st.profile.WTD) s -= kWater * (zm - st.profile.WTD);
+            if (scoured) s = std::max(s - sigv_scour, 0.0);
           }
           const IgmSandResult r = IGMSAND(s, N, B);
-          if (r.no_stress)
+          if (r.no_stress && !tip_above_scour(in, z))  // above the scour depth there is no soil
             message(out, std::string("\n     ") + msg::kNoEffectiveStress1 + std::to_string(z) +
                              msg::kNoEffectiveStress2 + "\n");
           FBASE = r.FBASE;
@@ -239,7 +246,8 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       DepthStep step;
       step.z = z;
       step.layer = static_cast<int>(I);
-      step.SIGV = SIGV;
+      step.SIGV = SIGV_pre;
+      step.SIGV_after_scour = SIGV;
       step.angle_deg = K == kSand ? delta_deg : phi_deg;
       // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter.
       auto add_side = [&] {
@@ -290,8 +298,11 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           if (in.RATIO > 1) FBASE *= in.RATIO;
         }
         if ((K == kSand && v.ISIDE == 2) || K == kGravellySand || K == kGravel) {
-          // Beta method on the effective stress at the middle of the step.
-          double sm = z <= st.profile.WTD ? SIGV - 0.5 * GAMMA : SIGV - 0.5 * (GAMMA - kWater);
+          // Beta method on the effective stress at the middle of the step; after scour, at the
+          // middle of its part below the scour depth (none above it).
+          const double half = scoured ? z - gec10::slice_below(z, in.SCOUR).middle : 0.5;
+          double sm = z <= st.profile.WTD ? SIGV - half * GAMMA : SIGV - half * (GAMMA - kWater);
+          if (scoured) sm = std::max(sm, 0.0);
           if (in.KCYCL == 2) sm *= in.RCYCL;
           FS = COEF * sm / 2000;
           if (K != kGravel) FS = std::min(FS, 2.1);

@@ -64,6 +64,7 @@ struct DepthStep {
   double z = 0;          // depth, ft
   int layer = 0;         // index into the profile
   double SIGV = 0;       // effective vertical stress, lb/ft2
+  double SIGV_after_scour = 0;  // GEC-10 2018 set: after scour (what the 1999 methods take)
   Coefficient method = kNone;
   double COEF = 0;       // the side coefficient used (beta, Ko, K, alpha or the rock factor)
   bool COEF_estimated = false;

@@ -299,7 +299,8 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
                        : L.KSOIL == kGravellySand ? "GRAVELLEY SAND" : L.KSOIL == kGravel ? "GRAVEL" : "UNKNOWN";
     out.put(kReport, "");
     if (!gec10::computes_side(L.KSOIL)) {
-      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE)')", {k, name});
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE',A,')')",
+                {k, name, std::string(st.in.SCOUR > 0 ? ", ON THE STRESS AFTER SCOUR" : "")});
       continue;
     }
     const double z = gec10_mid_depth(st, profile, I);

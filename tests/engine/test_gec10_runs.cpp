@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "capacity/analysis.h"
 #include "capacity/comparison.h"
 #include "capacity/json_results.h"
+#include "capacity/resistance.h"
 #include "frame/input_reader.h"
 #include "frame/run_status.h"
 
@@ -27,20 +30,28 @@ struct Collect : CapacityListener {
 struct Analysis {
   std::int32_t status = 0;
   Collect c;
-  std::string report;
+  std::string messages;  // the message file
 };
 
 Analysis analyse(const std::string& project) {
   std::vector<std::string> lines;
   std::istringstream in(project);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  Streams out;
-  out[kConsole].close();
-  ListReader reader(lines);
-  const ProjectInput p = to_internal_units(read_project(reader, out));
-  check_limits(p);
+  const std::filesystem::path messages =
+      std::filesystem::temp_directory_path() / ("korva-gec10-runs-" + std::to_string(::getpid()) + ".kv8r");
   Analysis a;
-  a.status = run_capacity(p, out, a.c);
+  {
+    Streams out;
+    out[kConsole].close();
+    out[kMessages].open(messages.string());
+    ListReader reader(lines);
+    const ProjectInput p = to_internal_units(read_project(reader, out));
+    check_limits(p);
+    a.status = run_capacity(p, out, a.c);
+  }
+  std::ifstream file(messages);
+  a.messages.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::filesystem::remove(messages);
   return a;
 }
 
@@ -210,30 +221,48 @@ TEST(Gec10Run, ProjectsTheSetCannotAnalyseAreRefusedByName) {
   refused(deep, "THE SCOUR DEPTH OF 70.00 FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.");
 }
 
-TEST(Gec10Run, OtherTypesKeepTheir1999MethodsBelowTheScourDepth) {
-  // Gravel (Rollins et al.) 0-30 ft over the sand of the layered project: under the 2018 set the
-  // gravel keeps its 1999 beta method, and takes no side resistance above the scour depth.
-  auto gravel = [](const std::string& settings) {
-    return "gravel\n1\n2 1 1 5 1 1 0 0 0 0 0\n3 0 0 0 0 0 3600000\n2 0 40 2.5 3\n"
-           "9 30\n120 30 0 0 0 1 1\n120 30 0 0 0 1 1\n"
-           "1 70\n0.0 125 0 0 30 0 0 1 1\n0.0 125 0 0 30 0 0 1 1\n2\n0 0\n" + settings;
-  };
-  const Analysis old = analyse(gravel(""));
-  const Analysis gec = analyse(gravel("[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\n"
-                                      "scour_depth = 3.5\n[END KORVA SETTINGS]\n"));
-  ASSERT_EQ(old.status, kStatusOk);
+TEST(Gec10Run, OtherTypesKeepTheir1999MethodsOnTheStressAfterScour) {
+  // Gravel (Rollins et al.) 0-30 ft over the sand of the layered project, water at the surface
+  // (57.6 lb/ft3 buoyant): under the 2018 set the gravel keeps its 1999 beta method, takes no
+  // side resistance above the scour depth of 3.5 ft, and below it takes the stress after scour
+  // at the middle of the slice's part below the scour depth.
+  const Analysis gec = analyse(
+      "gravel\n1\n2 1 1 5 1 1 0 0 0 0 0\n3 0 0 0 0 0 3600000\n2 0 40 2.5 3\n"
+      "9 30\n120 30 0 0 0 1 1\n120 30 0 0 0 1 1\n"
+      "1 70\n0.0 125 0 0 30 0 0 1 1\n0.0 125 0 0 30 0 0 1 1\n2\n0 0\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 3.5\n[END KORVA SETTINGS]\n");
   ASSERT_EQ(gec.status, kStatusOk);
-  const PassResult& po = old.c.passes.at(0);
   const PassResult& pg = gec.c.passes.at(0);
-  for (std::size_t i = 0; i < 10; ++i) {
-    const DepthStep& o = po.t.steps[i];
+  for (std::size_t i = 0; i < 30; ++i) {
     const DepthStep& g = pg.t.steps[i];
-    ASSERT_EQ(o.z, g.z);
-    const double below = std::clamp(o.z - 3.5, 0.0, 1.0);  // the slice's part below the scour
-    EXPECT_NEAR(g.FS, o.FS * below, 1e-12) << o.z;
+    ASSERT_EQ(g.z, i + 1.0);
+    const double below = std::clamp(g.z - 3.5, 0.0, 1.0);  // the slice's part below the scour
+    const double mid = (std::max(g.z - 1, 3.5) + g.z) / 2;
+    const double beta = std::clamp(3.4 * std::exp(-0.085 * 0.3048 * g.z), 0.25, 3.0);
+    EXPECT_NEAR(g.FS, beta * 57.6 * std::max(mid - 3.5, 0.0) / 2000 * below, 1e-12) << g.z;
+    EXPECT_NEAR(g.SIGV, 57.6 * g.z, 1e-9);  // the trace keeps the stress before scour beside it
+    EXPECT_NEAR(g.SIGV_after_scour, 57.6 * std::max(g.z - 3.5, 0.0), 1e-9);
     EXPECT_EQ(g.method, DepthStep::kBeta);
   }
   EXPECT_EQ(pg.t.steps[35].method, DepthStep::kBetaGec10);
+
+  // Decomposed rock (Mayne and Harris, IGMSAND) 0-40 ft, 125 lb/ft3 (62.6 buoyant), N 40, a
+  // 4 ft shaft 10 ft long, scour 8 ft: within two diameters of the design depth the method
+  // takes the step's stress, below them the stress at the middle of the layer's part below
+  // the scour depth (24 ft), both after scour; side and base.
+  const Analysis igm = analyse(
+      "decomposed\n1\n2 1 1 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 0 10 2.5 3\n"
+      "5 40\n125 40 0.3 0 0 0 0 0.55 0.5\n125 40 0.3 0 0 0 0 0.55 0.5\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 8\n[END KORVA SETTINGS]\n");
+  ASSERT_EQ(igm.status, kStatusOk);
+  EXPECT_EQ(igm.messages.find("NO EFFECTIVE STRESS"), std::string::npos) << igm.messages;  // no soil above the scour
+  for (const auto& [z, s] : std::vector<std::pair<double, double>>{{12, 62.6 * 4}, {30, 62.6 * 16}}) {
+    const DepthStep& d = igm.c.passes.at(0).t.steps.at(static_cast<std::size_t>(z) - 1);
+    ASSERT_EQ(d.z, z);
+    const IgmSandResult r = IGMSAND(s, 40, 4);
+    EXPECT_NEAR(d.FS, r.FBASE / 2000, 1e-9 * r.FBASE) << z;
+    EXPECT_NEAR(d.QB, r.QB, 1e-9 * r.QB) << z;
+  }
 }
 
 TEST(Gec10Run, SideLimitHoldsForTheUnitSideResistanceBeforeTheSlice) {
