@@ -495,6 +495,14 @@ std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass
       r.VOLUME = (x - g.HB) * kPi / 4 * g.DSTEM * g.DSTEM / 27 + g.VU;
       totals();
     }
+    if (in.KCYCL != 2 && layer_at(st.profile, a.LENGTH) != layer_at(st.profile, b.LENGTH)) {
+      // The rows' bases lie in two layers: the base of a shaft of length x is that of the
+      // layer holding x, never a mix of the two (the side resistance stays interpolated).
+      const TableRow& own = layer_at(st.profile, x) == layer_at(st.profile, b.LENGTH) ? b : a;
+      r.QB = own.QB;
+      r.LRFD_QB = own.LRFD_QB;
+      totals();
+    }
     if (tip_above_scour(in, x)) {
       // GEC-10 2018 set: a shaft that does not reach below the scour depth has no side or base
       // resistance (in uplift its weight stays).

@@ -47,7 +47,10 @@ void table_heading(Streams& out, const ProjectInput& raw);
 // One table row as the console shows it (also the layout of the report rows).
 std::string row_line(const ProjectInput& raw, const TableRow& row);
 
-// The report rows at the print interval PINC, interpolated in length between table rows.
+// The report rows at the print interval PINC, interpolated in length between table rows. The
+// base resistance is interpolated only between two bases in one layer; between rows whose bases
+// lie in two layers a row takes the base of the row in its own layer (the layer holding its
+// length, as for the tip of a table row).
 std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass);
 
 // Additional t-z heading and note (first pass with a soil tip and t-z curves asked for).
