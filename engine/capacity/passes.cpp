@@ -249,13 +249,15 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       step.SIGV = SIGV_pre;
       step.SIGV_after_scour = SIGV;
       step.angle_deg = K == kSand ? delta_deg : phi_deg;
-      // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter.
+      // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter:
+      // the unit side resistance FS times the length of the step's slice that takes it.
       auto add_side = [&] {
         double PERIM = kPi * g.DSTEM;
         if (K >= kStrongRockSideOrBase && K <= kStrongRock && socket_perim >= 0.001)
           PERIM = socket_perim;
-        QSL += v.PHIS * PERIM * FS;
-        QS += PERIM * FS;
+        const double per_foot = FS * step.slice;
+        QSL += v.PHIS * PERIM * per_foot;
+        QS += PERIM * per_foot;
       };
       if (gec10 && gec10::computes_side(K)) {
         // The GEC-10 2018 methods, on the part of the slice below the scour depth.
@@ -290,7 +292,6 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         if (TRANLM > 0.0001) FS = std::min(FS, TRANLM);
         if (TRANLM > 0.0001) step.FS_limit = TRANLM;
         // The limit holds for the unit side resistance; the slice's length scales what it adds.
-        FS *= slice.length;
         add_side();
       } else if (COEF > 0) {
         if (in.KCYCL == 2) {
@@ -341,7 +342,6 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         if (gec10) {
           // A 1999 method under the GEC-10 2018 set: no side resistance above the scour depth.
           step.slice = gec10::slice_below(z, in.SCOUR).length;
-          FS *= step.slice;
         }
         add_side();
       }
@@ -399,7 +399,10 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       if (in.KCYCL == 2 || tip_above_scour(in, z)) QB = 0;
 
       // Store the step.
-      step.FS = FS;
+      // The unit side resistance of the step (none where no soil is left), and what it adds
+      // per foot of shaft: the latter is what the load-settlement analysis takes.
+      step.FS = step.slice > 0 ? FS : 0.0;
+      FS *= step.slice;
       step.QS = QS;
       step.QB = QB;
       step.AB = AB;

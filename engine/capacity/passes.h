@@ -69,7 +69,7 @@ struct DepthStep {
   double COEF = 0;       // the side coefficient used (beta, Ko, K, alpha or the rock factor)
   bool COEF_estimated = false;
   double angle_deg = 0;  // friction angle (Ko and K methods) or interface angle, degrees
-  double FS = 0;         // unit side resistance, tons/ft2
+  double FS = 0;         // unit side resistance, tons/ft2 (over the slice below the scour depth)
   double FS_limit = 0;   // limit of the unit side resistance, tons/ft2 (0: none)
   double QS = 0;         // cumulative side resistance, tons
   double QB = 0;         // base resistance of a base at z, tons

@@ -233,13 +233,17 @@ TEST(Gec10Run, OtherTypesKeepTheir1999MethodsOnTheStressAfterScour) {
       "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 3.5\n[END KORVA SETTINGS]\n");
   ASSERT_EQ(gec.status, kStatusOk);
   const PassResult& pg = gec.c.passes.at(0);
+  double QS = 0;
   for (std::size_t i = 0; i < 30; ++i) {
     const DepthStep& g = pg.t.steps[i];
     ASSERT_EQ(g.z, i + 1.0);
     const double below = std::clamp(g.z - 3.5, 0.0, 1.0);  // the slice's part below the scour
     const double mid = (std::max(g.z - 1, 3.5) + g.z) / 2;
     const double beta = std::clamp(3.4 * std::exp(-0.085 * 0.3048 * g.z), 0.25, 3.0);
-    EXPECT_NEAR(g.FS, beta * 57.6 * std::max(mid - 3.5, 0.0) / 2000 * below, 1e-12) << g.z;
+    const double fs = beta * 57.6 * std::max(mid - 3.5, 0.0) / 2000;  // unit side resistance
+    EXPECT_NEAR(g.FS, fs, 1e-12) << g.z;
+    QS += 3.142 * 3 * fs * below;
+    EXPECT_NEAR(g.QS, QS, 1e-9) << g.z;
     EXPECT_NEAR(g.SIGV, 57.6 * g.z, 1e-9);  // the trace keeps the stress before scour beside it
     EXPECT_NEAR(g.SIGV_after_scour, 57.6 * std::max(g.z - 3.5, 0.0), 1e-9);
     EXPECT_EQ(g.method, DepthStep::kBeta);
@@ -347,64 +351,113 @@ TEST(Gec10Run, NoBaseResistanceAndNoDesignLengthAtOrAboveTheScourDepth) {
   EXPECT_NEAR(est.layers[1].v.NC[1], 9, 1e-12);
 }
 
-TEST(Gec10Run, ComparisonOfMethodSetsAtTheDesignLength) {
-  const std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+// The project's own run with the comparison of method sets listening: its passes, the compared
+// shafts, the comparison's JSON and the report it writes.
+struct Compared {
+  std::int32_t status = 0;
+  Collect own;
+  std::vector<ComparedShaft> shafts;
+  std::string json, report;
+};
+
+Compared compare(const std::string& project) {
   ProjectInput raw;
   const ProjectInput p = input_of(project, &raw);
+  const OtherSetRun other = run_other_set(p);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("korva-comparison-" + std::to_string(::getpid()) + ".kv8o");
+  Compared r;
+  {
+    Streams out;
+    out[kConsole].close();
+    EXPECT_TRUE(out[kReport].open(file.string()));
+    MethodComparison cmp(out, raw, other);
+    ListenerFanOut both({&r.own, &cmp});
+    r.status = run_capacity(p, out, both);
+    r.shafts = cmp.shafts();
+    r.json = cmp.json();
+  }
+  std::ifstream in(file);
+  r.report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return r;
+}
+
+TEST(Gec10Run, ComparisonOfMethodSetsAtTheDesignLength) {
+  const std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+  const ProjectInput p = input_of(project);
   ASSERT_TRUE(p.COMPARE);
   const OtherSetRun other = run_other_set(p);
   ASSERT_EQ(other.refused, "");
   EXPECT_EQ(other.set, settings::MethodSet::kFhwa1999);
 
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "korva-comparison-test.kv8o";
-  Collect own;
-  {
-    Streams out;
-    out[kConsole].close();
-    ASSERT_TRUE(out[kReport].open(file.string()));
-    MethodComparison cmp(out, raw, other);
-    ListenerFanOut both({&own, &cmp});
-    ASSERT_EQ(run_capacity(p, out, both), kStatusOk);
-    ASSERT_EQ(cmp.shafts().size(), 1u);
-    const ComparedShaft& c = cmp.shafts()[0];
-    EXPECT_EQ(c.LENGTH, 50);
-    // The project's own set: its row at the design length; per layer as the hand calculation.
-    const TableRow& row = row_at(own.passes.at(0), 50);
-    const SetValues& g = c.sets[1];
-    EXPECT_DOUBLE_EQ(g.QS, row.QS);
-    EXPECT_DOUBLE_EQ(g.factored, row.LRFD_QU);
-    const Hand h = hand_side(50);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(g.side[k], h.side[k], 1e-6 * h.side[k]);
-    // The other set: what the project gives under the 1999 methods alone (which know no scour).
-    std::string plain = project;
-    plain.erase(plain.find("[KORVA SETTINGS]"));
-    const Analysis a1999 = analyse(plain);
-    const TableRow& r1999 = row_at(a1999.c.passes.at(0), 50);
-    const SetValues& f = c.sets[0];
-    EXPECT_DOUBLE_EQ(f.QS, r1999.QS);
-    EXPECT_DOUBLE_EQ(f.QB, r1999.QB);
-    EXPECT_DOUBLE_EQ(f.factored, r1999.LRFD_QU);
-    const std::vector<double> side1999 = side_by_layer(a1999.c.passes[0].t, a1999.c.passes[0].g, 50, 3);
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.side[k], side1999[k]);
-    // Unit side resistance of both sets depth by depth, none above the scour depth in 2018.
-    ASSERT_EQ(c.unit_side.size(), 50u);
-    EXPECT_EQ(c.unit_side[2][2], 0.0);
-    EXPECT_GT(c.unit_side[2][1], 0.0);
-    const std::string json = cmp.json();
-    EXPECT_NE(json.find("\"other_method_set\": \"FHWA 1999\""), std::string::npos) << json;
-  }
-  std::ifstream in(file);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
+  const Compared cmp = compare(project);
+  ASSERT_EQ(cmp.status, kStatusOk);
+  ASSERT_EQ(cmp.shafts.size(), 1u);
+  const ComparedShaft& c = cmp.shafts[0];
+  EXPECT_EQ(c.LENGTH, 50);
+  // The project's own set: its row at the design length; per layer as the hand calculation.
+  const TableRow& row = row_at(cmp.own.passes.at(0), 50);
+  const SetValues& g = c.sets[1];
+  EXPECT_DOUBLE_EQ(g.QS, row.QS);
+  EXPECT_DOUBLE_EQ(g.factored, row.LRFD_QU);
+  const Hand h = hand_side(50);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(g.side[k], h.side[k], 1e-6 * h.side[k]);
+  // The other set: what the project gives under the 1999 methods alone (which know no scour).
+  std::string plain = project;
+  plain.erase(plain.find("[KORVA SETTINGS]"));
+  const Analysis a1999 = analyse(plain);
+  const TableRow& r1999 = row_at(a1999.c.passes.at(0), 50);
+  const SetValues& f = c.sets[0];
+  EXPECT_DOUBLE_EQ(f.QS, r1999.QS);
+  EXPECT_DOUBLE_EQ(f.QB, r1999.QB);
+  EXPECT_DOUBLE_EQ(f.factored, r1999.LRFD_QU);
+  const std::vector<double> side1999 = side_by_layer(a1999.c.passes[0].t, a1999.c.passes[0].g, 50, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(f.side[k], side1999[k]);
+  // Unit side resistance of both sets depth by depth, none above the scour depth in 2018.
+  ASSERT_EQ(c.unit_side.size(), 50u);
+  EXPECT_EQ(c.unit_side[2][2], 0.0);
+  EXPECT_GT(c.unit_side[2][1], 0.0);
+  EXPECT_NE(cmp.json.find("\"other_method_set\": \"FHWA 1999\""), std::string::npos) << cmp.json;
+  const std::string& text = cmp.report;
   const std::size_t at = text.find("COMPARISON OF METHOD SETS");
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_NE(text.find("SIDE RESISTANCE QS", at), std::string::npos);
   EXPECT_NE(text.find("FACTORED TOTAL LRFD QU", at), std::string::npos);
   EXPECT_NE(text.find("UNIT SIDE RESISTANCE BY DEPTH", at), std::string::npos);
 
-  EXPECT_FALSE(difference(0, 5).defined);  // no percent of nothing
-  EXPECT_TRUE(difference(0, 0).defined);
+  EXPECT_FALSE(difference(0, 5).defined);  // no percent of nothing, "--" as the header says
+  EXPECT_FALSE(difference(0, 0).defined);
   EXPECT_DOUBLE_EQ(difference(200, 150).percent, -25);
+}
+
+TEST(Gec10Run, ComparisonShowsUnitSideResistanceAndDashesWhereBothSetsHaveNothing) {
+  // The layered project with a top length of 20 ft (layer 1 takes no side resistance in either
+  // set): the sand layer's row reads "--" as the legend says. With a scour depth of 4.5 ft the
+  // step at 5 ft, cut by the scour depth, shows the 2018 unit side resistance itself (the chain
+  // at 4.75 ft), which it takes over half a foot.
+  std::string top = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+  top.replace(top.find("5 0 0 0 0 0 3600000"), 19, "5 0 0 0 20 0 3600000");
+  const Compared a = compare(top);
+  ASSERT_EQ(a.status, kStatusOk);
+  const std::size_t at = a.report.find("SIDE, LAYER 1 SAND");
+  ASSERT_NE(at, std::string::npos) << a.report;
+  EXPECT_EQ(a.report.substr(at, a.report.find('\n', at) - at),
+            "SIDE, LAYER 1 SAND                        0.00        0.00          --");
+
+  std::string cut = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\n");
+  cut.replace(cut.find("scour_depth = 4"), 15, "scour_depth = 4.5");
+  const Compared b = compare(cut);
+  ASSERT_EQ(b.status, kStatusOk);
+  const PassResult& pass = b.own.passes.at(0);
+  const std::vector<std::array<double, 3>>& unit = b.shafts.at(0).unit_side;
+  ASSERT_GE(unit.size(), 5u);
+  EXPECT_EQ(unit[4][0], 5);
+  const DepthStep& step = pass.t.steps.at(4);
+  ASSERT_EQ(step.z, 5);
+  EXPECT_EQ(step.gec.z, 4.75);
+  EXPECT_NEAR(unit[4][2], step.gec.fs / 2000, 1e-12);
+  EXPECT_NEAR(0.5 * unit[4][2], pass.t.FS[static_cast<std::size_t>(5 + pass.g.BEX)], 1e-15);  // per foot
 }
 
 TEST(Gec10Run, ComparisonNamesWhatTheOtherSetCannotAnalyse) {
