@@ -223,6 +223,11 @@ inline constexpr char kGecConversion4[] = " (THE CONVERSION RATIO IS NOT POSITIV
 // THE SCOUR DEPTH OF <z> FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.
 inline constexpr char kScourDepthOf[] = "THE SCOUR DEPTH OF ";
 inline constexpr char kScourBelowProfile[] = " IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.";
+// ... where the bottom as given is not a whole number of feet:
+// THE SCOUR DEPTH OF <z> M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT <bottom> M (THE
+// ANALYSIS ROUNDS THE LAYER DEPTHS TO WHOLE FEET).
+inline constexpr char kScourBelowRoundedBottom1[] = " IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT ";
+inline constexpr char kScourBelowRoundedBottom2[] = " (THE ANALYSIS ROUNDS THE LAYER DEPTHS TO WHOLE FEET).";
 // Warnings of the alpha correlation, once per layer: LAYER <n>: <text> <largest value>
 inline constexpr char kGecAlphaAbove1[] =
     ": ALPHA OF THE GEC-10 2018 CORRELATION EXCEEDS 1 AT LOW STRENGTH; LARGEST ALPHA =";
@@ -367,6 +372,8 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"gec10.conversion.4", kGecConversion4},
     {"scour_depth_of", kScourDepthOf},
     {"scour_below_profile", kScourBelowProfile},
+    {"scour_below_rounded_bottom.1", kScourBelowRoundedBottom1},
+    {"scour_below_rounded_bottom.2", kScourBelowRoundedBottom2},
     {"gec10.alpha_above_1", kGecAlphaAbove1},
     {"gec10.strength_above_range", kGecStrengthAboveRange},
     {"scour_ignored", kScourIgnored},

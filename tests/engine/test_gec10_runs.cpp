@@ -219,6 +219,16 @@ TEST(Gec10Run, ProjectsTheSetCannotAnalyseAreRefusedByName) {
   std::string deep = p;
   deep.replace(deep.find("scour_depth = 4"), 15, "scour_depth = 70");
   refused(deep, "THE SCOUR DEPTH OF 70.00 FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.");
+  // An SI profile 30 m deep ends at 98 ft = 29.87 m in the analysis: a scour depth of 29.90 m
+  // lies below it, and the message says where the bottom is and why.
+  std::string si = p;
+  si.replace(si.find("hand calculation\n1\n"), 19, "hand calculation\n2\n");
+  si.replace(si.find("1 70\n"), 5, "1 30\n");
+  si.replace(si.find("2 35\n"), 5, "2 15\n");
+  si.replace(si.find("1 20\n"), 5, "1 6\n");
+  si.replace(si.find("scour_depth = 4"), 15, "scour_depth = 29.9");
+  refused(si, "THE SCOUR DEPTH OF 29.90 M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT 29.87 M (THE ANALYSIS "
+              "ROUNDS THE LAYER DEPTHS TO WHOLE FEET).");
 }
 
 TEST(Gec10Run, OtherTypesKeepTheir1999MethodsOnTheStressAfterScour) {
