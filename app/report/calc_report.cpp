@@ -102,7 +102,8 @@ void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::Desig
     const double v = std::strtod(s.Design.c_str(), &end);
     if (end && *end == '\0') capacity = v;
   }
-  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer, !pass.AboveScour.empty());
+  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer,
+                                         !pass.AboveScour.empty());
   const TReportCurve* curve = HeadCurve(pass);
   if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {

@@ -350,7 +350,8 @@ TReportFile ParseReport(std::string_view text) {
     else if (!r.Passes.empty() && StartsWith(t, "Shaft length ") && Contains(t, "scour depth"))
       note = &r.Passes.back().AboveScour;
     if (note) {
-      *note = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0]))) + std::string(t.substr(1));
+      *note = std::string(t);
+      (*note)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
       if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note->back() == ';') {
         *note += " " + std::string(Trim(L[i + 1]));
         ++i;
@@ -596,7 +597,8 @@ std::vector<std::string> ReportWarnings(const std::filesystem::path& report) {
   std::vector<std::string> warnings;
   for (const TReportPass& p : ParseReport(text.str()).Passes)
     for (const std::string& w : {p.TargetNotReached, p.AboveScour})
-      if (!w.empty() && std::find(warnings.begin(), warnings.end(), w) == warnings.end()) warnings.push_back(w);
+      if (!w.empty() && std::find(warnings.begin(), warnings.end(), w) == warnings.end())
+        warnings.push_back(w);
   return warnings;
 }
 

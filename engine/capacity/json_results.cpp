@@ -145,7 +145,8 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
                                                             : "fhwa_1999";
   j.member("method", method);
   j.member("slice_below_scour", c.length(d.slice));
-  if (g.kind == gec10::SideAt::kNone) j.member("effective_stress_after_scour", c.stress(d.SIGV_after_scour));
+  if (g.kind == gec10::SideAt::kNone)
+    j.member("effective_stress_after_scour", c.stress(d.SIGV_after_scour));
   if (g.kind != gec10::SideAt::kNone) j.member("evaluated_at", c.length(g.z));
   if (g.kind == gec10::SideAt::kSand) {
     const gec10::SandSide& s = g.sand;

@@ -210,7 +210,8 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
               s += (a.v.GAMMA[0] + a.v.GAMMA[1]) / 2 * (a.XBOT - a.XTOP);
             }
             const double zm = (std::max(layer.XTOP, scoured ? in.SCOUR : 0.0) + layer.XBOT) / 2;
-            s += scoured ? (v.GAMMA[0] + v.GAMMA[1]) / 2 * (zm - layer.XTOP) : (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
+            s += scoured ? (v.GAMMA[0] + v.GAMMA[1]) / 2 * (zm - layer.XTOP)
+                         : (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
             if (zm >= st.profile.WTD) s -= kWater * (zm - st.profile.WTD);
             if (scoured) s = std::max(s - sigv_scour, 0.0);
           }
@@ -521,7 +522,9 @@ std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, i
   return side;
 }
 
-bool tip_above_scour(const ProjectInput& in, double L) { return in.gec10() && in.SCOUR > 0 && !(L > in.SCOUR); }
+bool tip_above_scour(const ProjectInput& in, double L) {
+  return in.gec10() && in.SCOUR > 0 && !(L > in.SCOUR);
+}
 
 bool is_design_row(const CapacityState& st, const TableRow& row, int L) {
   if (st.in.METHOD != 1) return !(L < st.target_length);
