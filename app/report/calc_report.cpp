@@ -96,11 +96,14 @@ const TReportCurve* HeadCurve(const TReportPass& p) {
 
 void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd) {
   const checks::CheckLoads l = checks::LoadsFor(loads, lrfd);
-  if (l.resistance_load && !s.Design.empty()) {
+  std::optional<double> capacity;
+  if (!s.Design.empty()) {
     char* end = nullptr;
-    const double capacity = std::strtod(s.Design.c_str(), &end);
-    if (end && *end == '\0') s.Resistance = checks::Compare(*l.resistance_load, capacity);
+    const double v = std::strtod(s.Design.c_str(), &end);
+    if (end && *end == '\0') capacity = v;
   }
+  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer,
+                                         !pass.AboveScour.empty());
   const TReportCurve* curve = HeadCurve(pass);
   if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
@@ -875,7 +878,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
   }
   std::vector<Row> rows;
-  bool beyond = false, noCurve = false;
+  bool beyond = false, noCurve = false, noDesign = false;
   for (const TShaftSummary& s : summaries) {
     Row r;
     r.Cells << QString::number(s.Case) << Q(s.Stem)
@@ -885,6 +888,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
         r.Cells << Q(s.Design) << Num(s.Resistance->demand) << RatioText(*s.Resistance) << Q(checks::Verdict(*s.Resistance));
       else
         r.Cells << QStringLiteral("-") << Num(*l.resistance_load) << QStringLiteral("-") << QStringLiteral("not checked");
+      noDesign = noDesign || (!s.Resistance && s.NeedAnotherLayer);
     }
     if (movement) {
       if (s.MovementCheck) {
@@ -916,6 +920,8 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     notes.push_back(QStringLiteral("The head movement is not checked: no service load is given."));
   }
   if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve: the movement exceeds the curve's last point, and the check is NOT OK."));
+  if (noDesign)
+    notes.push_back(QStringLiteral("Resistance not checked: the design load is not reached within the soil profile, so there is no design length."));
   if (noCurve) notes.push_back(QStringLiteral("not checked: the run computed no head load-movement curve for the shaft."));
   b.Table(cols, rows, 8.0, notes);
 }
@@ -1229,7 +1235,7 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
        QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
            .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
            (gec10 && d.ScourDepth > 0
-                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either; below it the side resistance rests on the effective stress after scour.")
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile (the effective stress after scour).")
                       .arg(Num(d.ScourDepth), u.Length())
                 : QString())},
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")

@@ -340,15 +340,22 @@ TReportFile ParseReport(std::string_view text) {
       inShaft = false;
       continue;
     }
-    // (The note follows the pass, after the most efficient shaft when that is written.)
-    if (!r.Passes.empty() && StartsWith(t, "Target length ") && Contains(t, "not reached")) {
-      std::string note = "t" + std::string(t.substr(1));
-      // The sentence goes on in the next line.
-      if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note.back() == ';') {
-        note += " " + std::string(Trim(L[i + 1]));
+    // The notes that follow a pass (after the most efficient shaft when that is written): a
+    // design depth the profile cannot carry, a tip that does not reach below the scour depth.
+    // Each is one sentence, in lower case as the JSON gives it, which goes on in the next line
+    // after its ";".
+    std::string* note = nullptr;
+    if (!r.Passes.empty() && StartsWith(t, "Target length ") && Contains(t, "not reached"))
+      note = &r.Passes.back().TargetNotReached;
+    else if (!r.Passes.empty() && StartsWith(t, "Shaft length ") && Contains(t, "scour depth"))
+      note = &r.Passes.back().AboveScour;
+    if (note) {
+      *note = std::string(t);
+      (*note)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
+      if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note->back() == ';') {
+        *note += " " + std::string(Trim(L[i + 1]));
         ++i;
       }
-      r.Passes.back().TargetNotReached = note;
       continue;
     }
     if (Contains(t, "NEED ANOTHER SOIL LAYER")) {
@@ -510,6 +517,10 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
       {TMessageTopic::TargetNotReached, "NOT REACHED", TSeverity::Warning, "Design length not reached",
        "The design length lies deeper than the profile allows (the base needs two base "
        "diameters of profile below it): the results are those of the shorter shaft the message names."},
+      {TMessageTopic::AboveScour, "DOES NOT REACH BELOW THE SCOUR DEPTH", TSeverity::Warning,
+       "Shaft tip above the scour depth",
+       "Under the GEC-10 2018 set the soil above the scour depth is gone: a shaft that does not "
+       "reach below it has no side or base resistance, and its resistance check is NOT OK."},
       {TMessageTopic::ProfileTooShort, "2-DIAMETER DEPTH", TSeverity::Note, "Profile too short below the base",
        "The soil profile ends less than two base diameters below a shaft length: the base "
        "resistance of the deepest lengths cannot be averaged, and the analysis stops above them."},
@@ -585,9 +596,9 @@ std::vector<std::string> ReportWarnings(const std::filesystem::path& report) {
   text << in.rdbuf();
   std::vector<std::string> warnings;
   for (const TReportPass& p : ParseReport(text.str()).Passes)
-    if (!p.TargetNotReached.empty() &&
-        std::find(warnings.begin(), warnings.end(), p.TargetNotReached) == warnings.end())
-      warnings.push_back(p.TargetNotReached);
+    for (const std::string& w : {p.TargetNotReached, p.AboveScour})
+      if (!w.empty() && std::find(warnings.begin(), warnings.end(), w) == warnings.end())
+        warnings.push_back(w);
   return warnings;
 }
 

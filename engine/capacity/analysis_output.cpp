@@ -239,6 +239,8 @@ void AnalysisOutput::pass_done(const CapacityState& st, const PassResult& pass,
     report::length_note(out_, raw_, pass.target_length, any_row ? pass.table.rows.back().LENGTH : 0.0,
                         any_row);
   }
+  if (!pass.table.rows.empty() && tip_above_scour(in, pass.table.rows.back().LENGTH))
+    report::scour_tip_warning(out_, raw_, pass.table.rows.back().LENGTH);
 }
 
 void AnalysisOutput::run_done(const CapacityState& st, const MostEfficient&, const PassResult* last) {

@@ -51,8 +51,6 @@ Difference difference(double fhwa1999, double gec2018) {
   if (fhwa1999 != 0) {
     d.defined = true;
     d.percent = (gec2018 - fhwa1999) / std::fabs(fhwa1999) * 100;
-  } else if (gec2018 == 0) {
-    d.defined = true;  // nothing in either set
   }
   return d;
 }

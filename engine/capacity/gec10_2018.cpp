@@ -217,8 +217,9 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
   const std::string len_unit = si ? " M" : " FT";
   const std::string stress_unit = si ? " KN/SQ M" : " LB/SQ FT";
 
-  if (!profile.layers.empty()) {
-    const std::string scour = limits::ScourProblem(in.SCOUR, profile.layers.back().XBOT, si);
+  if (!estimated.layers.empty()) {
+    // The bottom as given: the message says so when the analysis's rounding moves it.
+    const std::string scour = limits::ScourProblem(in.SCOUR, estimated.layers.back().XBOT, si);
     if (!scour.empty()) return scour;
   }
   const double sigv_scour = in.SCOUR > 0 ? EFFSTRESS(points, profile, in.SCOUR) : 0.0;

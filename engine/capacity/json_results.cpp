@@ -145,6 +145,8 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
                                                             : "fhwa_1999";
   j.member("method", method);
   j.member("slice_below_scour", c.length(d.slice));
+  if (g.kind == gec10::SideAt::kNone)
+    j.member("effective_stress_after_scour", c.stress(d.SIGV_after_scour));
   if (g.kind != gec10::SideAt::kNone) j.member("evaluated_at", c.length(g.z));
   if (g.kind == gec10::SideAt::kSand) {
     const gec10::SandSide& s = g.sand;
@@ -309,6 +311,7 @@ void JsonResults::table_done(const CapacityState& st, const PassResult& pass) {
   s.print_rows = report::print_rows(st, pass);
   for (const DepthStep& d : pass.t.steps)
     s.averaged_base.push_back(base_resistance(st, pass.g, pass.t, static_cast<int>(d.z + 0.5)));
+  s.above_scour = !pass.table.rows.empty() && tip_above_scour(st.in, pass.table.rows.back().LENGTH);
   passes_.push_back(std::move(s));
 }
 
@@ -446,6 +449,7 @@ std::string JsonResults::members() const {
     j.key("warnings").begin_array();
     if (method_ == 2 && (!any || p.table.rows.back().LENGTH < p.target_length))
       j.value(report::target_note(raw_, p.target_length, any ? p.table.rows.back().LENGTH : 0.0, any));
+    if (s.above_scour) j.value(report::scour_note(raw_, p.table.rows.back().LENGTH));
     j.end_array();
     j.key("rows").begin_array();
     for (const TableRow& r : p.table.rows) row_object(j, c, r);
@@ -522,9 +526,14 @@ std::string JsonResults::members() const {
       const checks::CheckLoads l = checks::LoadsFor(raw_.LOADS, lrfd);
       j.key("checks").begin_object();
       j.key("resistance");
-      if (l.resistance_load && any) {
+      std::optional<checks::Check> resistance;
+      if (any) {
         const TableRow& last = p.table.rows.back();
-        const checks::Check chk = checks::Compare(*l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN));
+        resistance = checks::ResistanceCheck(l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN),
+                                             !need_layer, s.above_scour);
+      }
+      if (resistance) {
+        const checks::Check& chk = *resistance;
         j.begin_object();
         j.member("capacity", chk.capacity);
         j.member("load", chk.demand);

@@ -1,5 +1,6 @@
 #include "report.h"
 
+#include "frame/message_texts.h"
 #include "resistance.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
   out.put(kReport, "");
   out.put(kReport, "     METHOD SET: GEC-10 2018 / AASHTO LRFD (BROWN ET AL. 2018, FHWA-NHI-18-024)");
   out.put(kReport, "     " + std::string(75, '-'));
-  out.write(kReport, "(5X,'SCOUR DEPTH               =',F9.3,2X,A,'  (NO SIDE RESISTANCE ABOVE IT)')",
+  out.write(kReport, "(5X,'SCOUR DEPTH               =',F9.3,2X,A,'  (NO SIDE OR BASE RESISTANCE ABOVE IT)')",
             {raw.SCOUR, u});
   if (raw.METHOD == 1 && raw.NLRFD == 1) {
     out.put(kReport, "     THE DESIGN LOAD IS A FACTORED DESIGN LOAD: THE DESIGN LENGTH IS THE FIRST");
@@ -298,7 +299,8 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
                        : L.KSOIL == kGravellySand ? "GRAVELLEY SAND" : L.KSOIL == kGravel ? "GRAVEL" : "UNKNOWN";
     out.put(kReport, "");
     if (!gec10::computes_side(L.KSOIL)) {
-      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE)')", {k, name});
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE',A,')')",
+                {k, name, std::string(st.in.SCOUR > 0 ? ", ON THE STRESS AFTER SCOUR" : "")});
       continue;
     }
     const double z = gec10_mid_depth(st, profile, I);
@@ -475,6 +477,14 @@ std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass
     r.LRFD_QS = lerp(a.LRFD_QS, b.LRFD_QS);
     r.LRFD_QB = lerp(a.LRFD_QB, b.LRFD_QB);
     r.LRFD_QU = lerp(a.LRFD_QU, b.LRFD_QU);
+    // The totals of the row from its side and base resistance.
+    auto totals = [&] {
+      r.QU = r.QS + r.QB;
+      r.QBD = r.QS + r.QB / st.FSB;
+      r.QDN = r.QS / st.FST + r.QB / st.FSB;
+      r.QU_VOLUME = r.VOLUME != 0 ? r.QU / r.VOLUME : 0;
+      r.LRFD_QU = r.LRFD_QS + r.LRFD_QB;
+    };
     if (i == 1 && r.QS < 1e-5) {
       // Inside the top zone without side resistance the straight line through the first
       // two rows would give negative side resistance: the row takes no side resistance,
@@ -483,11 +493,22 @@ std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass
       r.QS = 0;
       r.LRFD_QS = 0;
       r.VOLUME = (x - g.HB) * kPi / 4 * g.DSTEM * g.DSTEM / 27 + g.VU;
-      r.QU = r.QB;
-      r.QBD = r.QB / st.FSB;
-      r.QDN = r.QB / st.FSB;
-      r.QU_VOLUME = r.VOLUME != 0 ? r.QU / r.VOLUME : 0;
-      r.LRFD_QU = r.LRFD_QB;
+      totals();
+    }
+    if (in.KCYCL != 2 && layer_at(st.profile, a.LENGTH) != layer_at(st.profile, b.LENGTH)) {
+      // The rows' bases lie in two layers: the base of a shaft of length x is that of the
+      // layer holding x, never a mix of the two (the side resistance stays interpolated).
+      const TableRow& own = layer_at(st.profile, x) == layer_at(st.profile, b.LENGTH) ? b : a;
+      r.QB = own.QB;
+      r.LRFD_QB = own.LRFD_QB;
+      totals();
+    }
+    if (tip_above_scour(in, x)) {
+      // GEC-10 2018 set: a shaft that does not reach below the scour depth has no side or base
+      // resistance (in uplift its weight stays).
+      r.QS = r.LRFD_QS = 0;
+      if (in.KCYCL != 2) r.QB = r.LRFD_QB = 0;
+      totals();
     }
     printed.push_back(r);
   }
@@ -557,6 +578,26 @@ void length_note(Streams& out, const ProjectInput& raw, double target_ft, double
     out.write(stream, note);
     out.put(stream, line);
   }
+}
+
+std::string scour_note(const ProjectInput& raw, double length_ft) {
+  const Units U{raw.si()};
+  const std::string u = raw.si() ? " m" : " ft";
+  auto number = [](double v) {
+    std::string s = fmt::format("(F12.2)", {v});
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+  };
+  return msg::kScourTip1 + number(U.length(length_ft)) + u + msg::kScourTip2 + number(raw.SCOUR) + u +
+         msg::kScourTip3;
+}
+
+void scour_tip_warning(Streams& out, const ProjectInput& raw, double length_ft) {
+  std::string line = "     " + scour_note(raw, length_ft);
+  line[5] = 'S';
+  line.replace(line.find("; "), 2, ";\n     ");
+  const std::string block = std::string("\n\n     ") + msg::kWarningBanner + "\n" + line + "\n";
+  for (const int stream : {kConsole, kReport, kMessages}) out.put(stream, block);
 }
 
 void rock_note(Streams& out) {

@@ -580,6 +580,58 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
   fs::remove_all(dir);
 }
 
+// A design load that no length of the profile carries (run status 7): there is no design length,
+// so the resistance is not checked, however small the load of the check, in the PDF and the JSON.
+TEST(RunnerPdfChecks, NoDesignLengthIsNotChecked) {
+  const fs::path dir = temp_dir();
+  std::string text = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  text.replace(text.find("2 1 1 5 1 2"), 11, "1 1 1 5 1 2");   // design by load
+  text.replace(text.find("2 12 60 2 2.5"), 13, "2 12 9000 2 2.5");  // never carried
+  const fs::path project = dir / "short.kv8d";
+  std::ofstream(project, std::ios::binary) << text << "[KORVA SETTINGS]\nversion = 1\nload.service = 10\n[END KORVA SETTINGS]\n";
+  sh(q(kRunner) + " --json --pdf " + q(project));
+  const std::string all = AllText(ReadPdf(fs::path(project).replace_extension(".pdf")));
+  EXPECT_TRUE(std::regex_search(all, std::regex(R"(\n1 3\.000 not reached - 10 - not checked\n)"))) << all.substr(0, 6000);
+  EXPECT_NE(all.find("Resistance not checked: the design load is not reached"), std::string::npos);
+  const std::string json = slurp(fs::path(project).replace_extension(".json"));
+  const QJsonObject pass = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("passes").toArray().at(0).toObject();
+  EXPECT_EQ(pass.value("status").toString().toStdString(), "need_another_layer");
+  EXPECT_TRUE(pass.value("checks").toObject().value("resistance").isNull()) << json.substr(0, 400);
+  fs::remove_all(dir);
+}
+
+// GEC-10 2018 set: a 65 ft shaft in uplift with 70 ft of scour does not reach below the scour
+// depth. Every output says so, and the resistance check is NOT OK although the shaft's weight
+// (its only uplift resistance, 0.28 of it would do) carries the load.
+TEST(RunnerPdfChecks, ATipAboveTheScourDepthIsReportedEverywhereAndNotOk) {
+  const fs::path dir = temp_dir();
+  const fs::path project = dir / "scoured.kv8d";
+  std::ofstream(project, std::ios::binary)
+      << "scoured\n1\n2 2 0.7 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 0 65 2.5 3\n"
+         "1 80\n0.0 120 0 0 30 0 0 0.45 0.5\n0.0 120 0 0 30 0 0 0.45 0.5\n2\n0 0\n"
+         "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 70\nload.factored = 10\n"
+         "[END KORVA SETTINGS]\n";
+  const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+  const std::string note = "shaft length 65.00 ft does not reach below the scour depth of 70.00 ft; it has no side or "
+                           "base resistance in the scoured profile (GEC-10 2018 set).";
+  EXPECT_NE(run.out.find("warning: " + note), std::string::npos) << run.out;
+  for (const char* ext : {".kv8o", ".kv8r"}) {
+    const std::string text = slurp(fs::path(project).replace_extension(ext));
+    EXPECT_NE(text.find("Shaft length 65.00 ft does not reach below the scour depth of 70.00 ft;\n     it has no side"),
+              std::string::npos) << ext;
+  }
+  const std::string json = slurp(fs::path(project).replace_extension(".json"));
+  const QJsonObject pass = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("passes").toArray().at(0).toObject();
+  EXPECT_EQ(pass.value("warnings").toArray().at(0).toString().toStdString(), note);
+  const QJsonObject res = pass.value("checks").toObject().value("resistance").toObject();
+  EXPECT_LT(res.value("ratio").toDouble(), 1);
+  EXPECT_FALSE(res.value("ok").toBool());
+  const std::string all = AllText(ReadPdf(fs::path(project).replace_extension(".pdf")));
+  EXPECT_TRUE(std::regex_search(all, std::regex(R"(\n1 4\.000 65\.0 [0-9.]+ 10 0\.[0-9]+ NOT OK\n)"))) << all.substr(0, 6000);
+  EXPECT_NE(all.find("Shaft tip above the scour depth"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The every-soil-type example: the messages by kind with their count and what they mean for
 // these shafts (through the weak rock: affected; a shaft and its base's averaging zone above
 // it: unaffected), never "status 0" beside "no warnings"; the design basis names the methods.
