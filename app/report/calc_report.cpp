@@ -176,6 +176,8 @@ QString Fixed(double v, int decimals) {
   return QString::fromLatin1(buf);
 }
 
+}  // namespace
+
 // The report's upper-case label in sentence case, units and abbreviations kept readable.
 QString LabelText(std::string_view label) {
   static const std::pair<std::string_view, std::string_view> kLabels[] = {
@@ -195,24 +197,27 @@ QString LabelText(std::string_view label) {
   for (const auto& [from, to] : kLabels)
     if (label == from) return Q(to);
   QString s = Q(label).toLower();
-  // Symbols of the GEC-10 2018 chain keep their case.
-  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", " m", " c"}) {
-    const QString lower = QString::fromLatin1(symbol);
-    QString upper = lower.toUpper();
-    if (lower == QStringLiteral(" m") || lower == QStringLiteral(" c")) {
-      if (s.endsWith(lower)) s.replace(s.size() - 2, 2, upper);
-      continue;
-    }
-    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
-    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
-    s.replace(lower, upper);
-  }
+  // The units first: an SI unit ends in " m" ("kn/sq m"), which is no symbol.
   s.replace(QStringLiteral("lb/sq ft"), QStringLiteral("lb/ft²"));
   s.replace(QStringLiteral("lb/cu ft"), QStringLiteral("lb/ft³"));
   s.replace(QStringLiteral("lb/sq in."), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("lb/sq in"), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("kn/sq m"), QStringLiteral("kN/m²"));
   s.replace(QStringLiteral("kn/cu m"), QStringLiteral("kN/m³"));
+  // Symbols of the GEC-10 2018 chain keep their case.
+  // A symbol after a dash at the end ("side resistance coefficient - c") is a symbol too;
+  // a unit after a comma (", m") is not.
+  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", "- m", "- c"}) {
+    const QString lower = QString::fromLatin1(symbol);
+    QString upper = lower.toUpper();
+    if (lower == QStringLiteral("- m") || lower == QStringLiteral("- c")) {
+      if (s.endsWith(lower)) s.replace(s.size() - 1, 1, upper.right(1));
+      continue;
+    }
+    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
+    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
+    s.replace(lower, upper);
+  }
   s.replace(QStringLiteral(",ft"), QStringLiteral(", ft"));
   s.replace(QStringLiteral(",m"), QStringLiteral(", m"));
   s.replace(QStringLiteral(",lb"), QStringLiteral(", lb"));
@@ -220,6 +225,8 @@ QString LabelText(std::string_view label) {
   if (!s.isEmpty()) s[0] = s[0].toUpper();
   return s;
 }
+
+namespace {
 
 // A unit as the engine's report prints it ("KN", "CU.M", "KN /CU.M", "FT.") as a reader
 // writes it ("kN", "m³", "kN/m³", "ft").

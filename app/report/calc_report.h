@@ -21,6 +21,7 @@
 #include "report_reader.h"
 
 class QByteArray;
+class QString;
 
 namespace korva::project {
 class Project;
@@ -111,6 +112,11 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
 // comparison section (depth downward, x the unit side resistance): the same graph the
 // program's comparison window opens and the document draws.
 results::TGraphPlot ComparisonGraph(const TComparison& comparison, bool si);
+
+// A label of the report's input echo or chain ("UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M")
+// as the document prints it: sentence case, the units written as a reader writes them
+// ("Uniaxial compression strength of rock, kN/m²"), symbols in their case.
+QString LabelText(std::string_view label);
 
 // The summary row of one analysed shaft.
 struct TShaftSummary {

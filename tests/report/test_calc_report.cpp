@@ -209,6 +209,26 @@ TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
   EXPECT_FALSE(PaperFromName("legal"));
 }
 
+// The input echo's labels as the document prints them: SI units ("KN/SQ M") and English
+// units alike, never a unit's "m" taken for the symbol M.
+TEST(CalculationReport, LabelsOfTheInputEchoWriteTheirUnitsAsAReaderDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SOIL UNIT WEIGHT, KN/CU M", "Soil unit weight, kN/m³"},
+      {"MAXIMUM LOAD TRANSFER FOR SOIL, KN/SQ M", "Maximum load transfer for soil, kN/m²"},
+      {"UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M", "Uniaxial compression strength of rock, kN/m²"},
+      {"ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M", "Elastic modulus for the intact rock, kN/m²"},
+      {"SLUMP OF CONCRETE, M", "Slump of concrete, m"},
+      {"SPACING OF DISCONTINUITIES,M", "Spacing of discontinuities, m"},
+      {"UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT", "Uniaxial compression strength of rock, lb/ft²"},
+      {"ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.", "Elastic modulus for the intact rock, lb/in²"},
+      {"EFFECTIVE STRESS AFTER SCOUR, KN/SQ M", "Effective stress after scour, kN/m²"},
+      {"SIDE RESISTANCE COEFFICIENT - C", "Side resistance coefficient - C"},
+      {"CORRECTED BLOWS PER FOOT (N1)60", "Corrected blows per foot (N1)60"},
+      {"UNDRAINED SHEAR STRENGTH (UC), KN/SQ M", "Undrained shear strength (UC), kN/m²"},
+  };
+  for (const auto& [label, text] : cases) EXPECT_EQ(LabelText(label).toStdString(), text) << label;
+}
+
 // ---- The runner's PDF ------------------------------------------------------------------------
 
 struct Pdf {
