@@ -843,8 +843,20 @@ QString ControlText(const Inputs& in) {
   return s + QStringLiteral(".");
 }
 
-// "0.87": a check's ratio; "-" without one.
-QString RatioText(const checks::Check& c) { return c.ratio ? Fixed(*c.ratio, 2) : QStringLiteral("-"); }
+}  // namespace
+
+QString RatioText(const checks::Check& c) {
+  if (!c.ratio || !std::isfinite(*c.ratio)) return QStringLiteral("-");
+  const double r = *c.ratio;
+  // A ratio above 1 never reads "1.00": more decimals until it shows above 1.
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    const QString text = Fixed(r, decimals);
+    if (!(r > 1) || text.toDouble() > 1) return text;
+  }
+  return QStringLiteral("> 1.000000");
+}
+
+namespace {
 
 // The loads the project gives and, per analysed shaft, the resistance and the head movement
 // against them. Nothing without loads.

@@ -118,6 +118,10 @@ results::TGraphPlot ComparisonGraph(const TComparison& comparison, bool si);
 // ("Uniaxial compression strength of rock, kN/m²"), symbols in their case.
 QString LabelText(std::string_view label);
 
+// A check's ratio as the document prints it ("0.87"): two decimals, more where a ratio above
+// 1 would otherwise read "1.00" beside its "NOT OK" ("1.004"); "-" without a ratio.
+QString RatioText(const checks::Check& c);
+
 // The summary row of one analysed shaft.
 struct TShaftSummary {
   int Case = 0;

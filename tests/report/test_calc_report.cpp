@@ -229,6 +229,19 @@ TEST(CalculationReport, LabelsOfTheInputEchoWriteTheirUnitsAsAReaderDoes) {
   for (const auto& [label, text] : cases) EXPECT_EQ(LabelText(label).toStdString(), text) << label;
 }
 
+// The ratio beside a verdict agrees with it: "OK when it is at most 1.00".
+TEST(CalculationReport, ACheckRatioShowsEnoughDecimalsToAgreeWithItsVerdict) {
+  const struct {
+    double demand, capacity;
+    const char* text;
+  } cases[] = {{87, 100, "0.87"}, {100, 100, "1.00"}, {99.999, 100, "1.00"}, {100.4, 100, "1.004"},
+               {100.0004, 100, "1.000004"}, {1 + 1e-12, 1, "> 1.000000"}, {114, 100, "1.14"}, {5, 0, "-"}};
+  for (const auto& k : cases) {
+    const checks::Check c = checks::Compare(k.demand, k.capacity);
+    EXPECT_EQ(RatioText(c).toStdString(), k.text) << k.demand << " / " << k.capacity;
+  }
+}
+
 // ---- The runner's PDF ------------------------------------------------------------------------
 
 struct Pdf {
