@@ -489,6 +489,30 @@ std::string_view SeverityName(TSeverity s) {
   return s == TSeverity::Error ? "error" : s == TSeverity::Warning ? "warning" : "note";
 }
 
+namespace {
+
+// A line without the stars and blanks around it.
+std::string_view Unstarred(std::string_view line) {
+  std::string_view t = Trim(line);
+  while (!t.empty() && (t.front() == '*' || t.front() == ' ')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == '*' || t.back() == ' ')) t.remove_suffix(1);
+  return t;
+}
+
+// The severity the message file heads a message with: its first line "ERROR MESSAGE", a
+// banner of stars around ERROR or WARNING, or "NOTE:"; none for a message without a heading.
+std::optional<TSeverity> Heading(const TMessageBlock& b) {
+  if (b.Lines.empty()) return std::nullopt;
+  const std::string_view first = Trim(b.Lines.front());
+  const std::string_view core = Unstarred(first);
+  if (core == "ERROR MESSAGE" || (core == "ERROR" && core.size() < first.size())) return TSeverity::Error;
+  if (core == "WARNING" && core.size() < first.size()) return TSeverity::Warning;
+  if (StartsWith(first, "NOTE:")) return TSeverity::Note;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& blocks) {
   struct Rule {
     TMessageTopic topic;
@@ -541,11 +565,11 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
         break;
       }
     TMessageKind k;
-    // The main line: the one that names the kind, otherwise the first that is no heading or rule.
+    // The main line: the one that names the kind, otherwise the first that is no heading or
+    // rule; a line set between stars ("*** NEED ANOTHER SOIL LAYER ***") is its text.
     for (const std::string& l : b.Lines) {
-      const std::string_view t = Trim(l);
-      if (t.empty() || t.find("ERROR MESSAGE") != std::string_view::npos || t.find_first_not_of("-*") == std::string_view::npos ||
-          t.find("****") != std::string_view::npos)
+      const std::string_view t = Unstarred(l);
+      if (t.empty() || t == "ERROR MESSAGE" || t == "ERROR" || t == "WARNING" || t.find_first_not_of('-') == std::string_view::npos)
         continue;
       std::string upper(t);
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -555,13 +579,13 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
     }
     if (rule) {
       k.Topic = rule->topic;
-      k.Severity = rule->severity;
+      k.Severity = Heading(b).value_or(rule->severity);
       k.Name = rule->name;
       k.Meaning = rule->meaning;
     } else {
-      k.Severity = text.find("ERROR") != std::string::npos     ? TSeverity::Error
-                   : text.find("WARNING") != std::string::npos ? TSeverity::Warning
-                                                               : TSeverity::Note;
+      k.Severity = Heading(b).value_or(text.find("ERROR") != std::string::npos     ? TSeverity::Error
+                                       : text.find("WARNING") != std::string::npos ? TSeverity::Warning
+                                                                                   : TSeverity::Note);
       k.Name = "Other message";
       k.Meaning = "See the message itself (Appendix B).";
     }

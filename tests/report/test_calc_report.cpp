@@ -189,6 +189,34 @@ TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
   EXPECT_EQ(kinds[2].Example, "NOTE: SOMETHING ELSE ENTIRELY");
 }
 
+// A kind's severity is the one the message file heads its message with, whatever the topic
+// would suggest; a message without a heading takes its topic's. The example of a message set
+// between stars is its text, never empty.
+TEST(ReportReader, MessageKindsTakeTheFilesHeadingAndAnExampleBetweenStars) {
+  const std::string text =
+      " NOTE: Please add at least 2-diameter depth to the\n       Target length 90.0 ft not reached: x\n\n"
+      "     *********************WARNING**********************\n     THE VALUE OF X = 3 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n\n"
+      "\n   *********** NEED ANOTHER SOIL LAYER ************\n\n"
+      "     *********************ERROR**********************\n     SOMETHING WENT WRONG\n";
+  const std::vector<TMessageKind> kinds = SummariseMessages(ParseMessages(text));
+  ASSERT_EQ(kinds.size(), 4u);
+  const struct {
+    TMessageTopic topic;
+    TSeverity severity;
+    const char* example;
+  } expected[] = {
+      {TMessageTopic::TargetNotReached, TSeverity::Note, "Target length 90.0 ft not reached: x"},
+      {TMessageTopic::StrengthCurve, TSeverity::Warning, "THE VALUE OF X = 3 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"},
+      {TMessageTopic::NeedAnotherLayer, TSeverity::Error, "NEED ANOTHER SOIL LAYER"},
+      {TMessageTopic::Other, TSeverity::Error, "SOMETHING WENT WRONG"},
+  };
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(kinds[i].Topic, expected[i].topic) << i;
+    EXPECT_EQ(SeverityName(kinds[i].Severity), SeverityName(expected[i].severity)) << i;
+    EXPECT_EQ(kinds[i].Example, expected[i].example) << i;
+  }
+}
+
 TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
   TReportCurve c;
   c.Rows = {{10, 0.1, 0, 0}, {30, 0.5, 0, 0}, {30, 0.6, 0, 0}, {40, 1.0, 0, 0}};
