@@ -247,15 +247,17 @@ QString UnitText(std::string_view unit) {
   return Q(unit).toLower();
 }
 
+// The user's full name as the account gives it (the first field of GECOS); empty without
+// one. Never the login name: a GECOS that only repeats it ("root") is no full name.
 std::string UserName() {
-  if (const passwd* pw = getpwuid(getuid())) {
-    std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-    gecos = gecos.substr(0, gecos.find(','));
-    if (!gecos.empty()) return gecos;
-    if (pw->pw_name && *pw->pw_name) return pw->pw_name;
-  }
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  return "KORVA user";
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_gecos) return {};
+  std::string gecos = pw->pw_gecos;
+  gecos = gecos.substr(0, gecos.find(','));
+  while (!gecos.empty() && gecos.back() == ' ') gecos.pop_back();
+  while (!gecos.empty() && gecos.front() == ' ') gecos.erase(0, 1);
+  if (pw->pw_name && QString::fromUtf8(pw->pw_name).compare(Q(gecos), Qt::CaseInsensitive) == 0) return {};
+  return gecos;
 }
 
 // ---- Units ---------------------------------------------------------------------------------
@@ -2183,7 +2185,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   }
   buffer.close();
   // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
-  // the user's name as before.
+  // the user's full name, or none.
   const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
   pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
   pdf = AddPdfOutline(pdf, outlinePoints);

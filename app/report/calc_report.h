@@ -67,7 +67,8 @@ struct TReportRequest {
   // files (a report that stopped for another soil layer is 7, anything else 0).
   std::optional<int> Status;
   // The PDF's author field when the project names nobody as "prepared by"; empty: the
-  // user's name. The project's "prepared by" always wins.
+  // user's full name as the account gives it, or none (never the login name). The
+  // project's "prepared by" always wins.
   std::string Author;
   // Result files written before this time belong to an earlier run and are left out (the
   // runner sets the start of its run, so that a run that wrote nothing shows no old numbers).

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -374,7 +377,15 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   const std::string report = slurp(fs::path(project).replace_extension(".kv8o"));
   const std::string title = Collapse(Lines(slurp(project)).front());
   EXPECT_NE(pdf.info["Title"].find(title), std::string::npos) << pdf.info["Title"];
-  EXPECT_FALSE(pdf.info["Author"].empty());
+  // The author is the project's "prepared by", else the user's full name, never the login name.
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  std::string fullName = pw->pw_gecos ? pw->pw_gecos : "";
+  fullName = Collapse(fullName.substr(0, fullName.find(',')));
+  if (QString::fromStdString(fullName).compare(QString::fromUtf8(pw->pw_name), Qt::CaseInsensitive) == 0) fullName.clear();
+  const bool prepared = slurp(project).find("report.prepared_by = ") != std::string::npos;
+  if (!prepared) EXPECT_EQ(pdf.info["Author"], fullName);
+  EXPECT_NE(pdf.info["Author"], pw->pw_name);
   EXPECT_NE(pdf.info["Page size"].find(ex.paper), std::string::npos) << pdf.info["Page size"];
   ASSERT_EQ(std::to_string(pdf.pages.size()), pdf.info["Pages"]);
 
