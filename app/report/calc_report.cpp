@@ -798,8 +798,15 @@ QString ShaftText(const Inputs& in) {
     s += QStringLiteral("; belled: base to stem diameter ratio %1, bell angle %2°").arg(Num(d.RATIO), Num(d.BELANGL));
   else
     s += QStringLiteral("; straight (no bell)");
-  s += QStringLiteral(". Side resistance ignored over the top %1 %2 and the bottom %3 %2. Concrete modulus Ec = %4 %5.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS), Num(d.EPILE), u.Modulus());
+  if (d.TOPLENG > 0 || d.BS > 0) {
+    QStringList zones;
+    if (d.TOPLENG > 0) zones << QStringLiteral("the top %1 %2").arg(Num(d.TOPLENG), u.Length());
+    if (d.BS > 0) zones << QStringLiteral("the bottom %1 %2").arg(Num(d.BS), u.Length());
+    s += QStringLiteral(". Side resistance ignored over ") + zones.join(QStringLiteral(" and "));
+  } else {
+    s += QStringLiteral(". No exclusion zones");
+  }
+  s += QStringLiteral(". Concrete modulus Ec = %1 %2.").arg(Num(d.EPILE), u.Modulus());
   return s;
 }
 
@@ -1225,6 +1232,28 @@ TLayerBasis LayerBasis(const Inputs& in, int row) {
   }
 }
 
+// The exclusion zones as entered, and why O'Neill and Reese (1999) use them; "none" when
+// neither is entered.
+QString ExclusionText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString unit = in.U.Length();
+  const bool top = d.TOPLENG > 0, bottom = d.BS > 0;
+  const QString bell = d.RATIO > 0 ? QStringLiteral(" (above the bell for a belled shaft; a bell carries no side resistance)") : QString();
+  const QString whyTop = QStringLiteral("the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface");
+  const QString whyBottom = QStringLiteral("the bottom because the base's movement draws the soil next to it down, so that it carries little side shear");
+  if (!top && !bottom)
+    return QStringLiteral("None: no length is excluded at the top or the bottom of the shaft%1.")
+        .arg(d.RATIO > 0 ? QStringLiteral(" (a bell carries no side resistance)") : QString());
+  if (top && bottom)
+    return QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft%4, as entered. O'Neill and Reese (1999) exclude %5, and %6.")
+        .arg(Num(d.TOPLENG), unit, Num(d.BS), bell, whyTop, whyBottom);
+  if (top)
+    return QStringLiteral("No side resistance over the top %1 %2 of the shaft, as entered; none is excluded at the bottom. O'Neill and Reese (1999) exclude %3.")
+        .arg(Num(d.TOPLENG), unit, whyTop);
+  return QStringLiteral("No side resistance over the bottom %1 %2 of the shaft%3, as entered; none is excluded at the top. O'Neill and Reese (1999) exclude %4.")
+      .arg(Num(d.BS), unit, bell, whyBottom);
+}
+
 // The standards and methods the results rest on, the factors and where they come from, the
 // exclusion zones and why, the units, the program and the manual every formula refers to.
 void DesignBasisSection(Builder& b, const Inputs& in) {
@@ -1247,11 +1276,10 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
       {QStringLiteral("Design standard"), standard},
       {QStringLiteral("Factors"), factors},
       {QStringLiteral("Exclusion zones"),
-       QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
+       ExclusionText(in) +
            (gec10 && d.ScourDepth > 0
-                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either; below it the side resistance rests on the effective stress after scour.")
-                      .arg(Num(d.ScourDepth), u.Length())
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2%3; below it the side resistance rests on the effective stress after scour.")
+                      .arg(Num(d.ScourDepth), u.Length(), d.TOPLENG > 0 || d.BS > 0 ? QStringLiteral(" either") : QString())
                 : QString())},
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")
                                      : QStringLiteral("English: lengths in ft, forces in tons (2000 lb), stresses in lb/ft², moduli in lb/in², head movement in in.")},

@@ -571,6 +571,62 @@ std::string AllText(const Pdf& pdf) {
   return all;
 }
 
+// The document's text as one flow: every line collapsed, the lines joined by a blank, so
+// that a sentence wrapped over lines reads whole.
+std::string Flowing(const Pdf& pdf) {
+  std::string all;
+  for (const auto& p : pdf.pages)
+    for (const std::string& l : Lines(p))
+      if (const std::string c = Collapse(l); !c.empty()) all += c + " ";
+  return all;
+}
+
+// `text` with its line `number` (from 1) replaced.
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+  std::vector<std::string> lines = Lines(text);
+  lines.at(static_cast<std::size_t>(number - 1)) = line;
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// Writes a project, runs it with --json --pdf and reads the PDF back.
+Pdf RunToPdf(const fs::path& dir, const std::string& name, const std::string& text, int expectedCode = 0) {
+  const fs::path project = dir / (name + ".kv8d");
+  std::ofstream(project, std::ios::binary) << text;
+  const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+  EXPECT_EQ(run.code, expectedCode) << run.out;
+  return ReadPdf(dir / (name + ".pdf"));
+}
+
+// The design basis and the summary say which exclusion zones there are: none, the top, the
+// bottom or both, never "the top 0 ft".
+TEST(RunnerPdfDesignBasis, TheExclusionZonesAsEntered) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const struct {
+    const char* name;
+    std::string project;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"none", WithLine(clay, 4, "3 0 0 0 0 0 3600000"),
+       {"Exclusion zones None: no length is excluded at the top or the bottom of the shaft.", "(no bell). No exclusion zones."}},
+      {"top", WithLine(clay, 4, "3 0 0 0 5 0 3600000"),
+       {"No side resistance over the top 5 ft of the shaft, as entered; none is excluded at the bottom. O'Neill and Reese (1999) exclude the top because",
+        "Side resistance ignored over the top 5 ft."}},
+      {"both", clay, {"No side resistance over the top 5 ft and the bottom 3 ft of the shaft, as entered.", "ignored over the top 5 ft and the bottom 3 ft."}},
+      {"scour", slurp(kSource / "examples" / "gec10-2018-scour.kv8d"),
+       {"None: no length is excluded at the top or the bottom of the shaft. With the GEC-10 2018 set, no side resistance above the scour depth of 6 ft; below it"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Flowing(RunToPdf(dir, c.name, c.project));
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 6000);
+    for (const char* wrong : {" 0 ft and", "bottom 0 ft", "top 0 ft"}) EXPECT_EQ(text.find(wrong), std::string::npos) << wrong;
+  }
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
