@@ -169,6 +169,14 @@ QString Readable(const TPrinted& p) {
   return Significant(*p.Value, 3);
 }
 
+// A number as the report printed it, without the bare decimal point of a Fortran F field
+// with no decimals ("80." reads "80").
+QString PrintedNumber(const TPrinted& p) {
+  QString t = Q(p.Text);
+  if (p.Value && t.size() > 1 && t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
+
 QString Fixed(double v, int decimals) {
   if (!std::isfinite(v)) return QStringLiteral("-");
   char buf[64];
@@ -678,7 +686,10 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
     s.QB = (*row)[3].Text;
     s.QU = (*row)[4].Text;
     // The allowable total QDN (ASD) or the factored total LRFD QU, the table's last column.
-    s.Design = (*row)[Lrfd(in) ? 7 : 6].Text;
+    // The SI report prints LRFD QU with two decimals and the other resistances with one: the
+    // summary gives it the one decimal of its row.
+    const TPrinted& design = (*row)[Lrfd(in) ? 7 : 6];
+    s.Design = in.U.SI && Lrfd(in) && design.Value ? Fixed(*design.Value, 1).toStdString() : design.Text;
     if (s.Source == 2 && !length && !p.NeedAnotherLayer) s.Source = 0;  // nothing better known
   }
 
@@ -788,9 +799,17 @@ QString ShaftText(const Inputs& in) {
   QString s;
   const double last = std::max(d.DSTART, d.DIALIM);
   if (last > d.DSTART + 1e-9) {
-    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft.
-    const double step = std::nearbyint(results::PassDiameterStep(d) * 1e4) / 1e4;
-    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(last), u.Length(), Num(step));
+    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft, as
+    // long as it stays below the largest diameter entered (and 0.02 ft above it): the last
+    // diameter analysed, to the report's three decimals.
+    const double step = results::PassDiameterStep(d);
+    const double slack = u.SI ? 0.02 / limits::kFtPerMetre : 0.02;
+    int steps = 0;
+    while (step > 0 && steps < 1000 && d.DSTART + (steps + 1) * step < last + slack) ++steps;
+    const double analysed = std::nearbyint((d.DSTART + steps * step) * 1000) / 1000;
+    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(analysed), u.Length(), Num(std::nearbyint(step * 1e4) / 1e4));
+    if (std::fabs(analysed - last) > 0.0005)
+      s += QStringLiteral(" (the range entered ends at %1 %2, which the next step would pass)").arg(Num(last), u.Length());
   } else {
     s = QStringLiteral("Stem diameter %1 %2").arg(Num(d.DSTART), u.Length());
   }
@@ -1163,7 +1182,7 @@ void SummarySection(Builder& b, const Inputs& in) {
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
     for (const auto& v : in.Report.MostEfficient)
-      kv.push_back({LabelText(v.Label), Q(v.Value.Text) + QStringLiteral(" ") + UnitText(v.Unit)});
+      kv.push_back({LabelText(v.Label), PrintedNumber(v.Value) + QStringLiteral(" ") + UnitText(v.Unit)});
     kv.push_back({QStringLiteral("Length of these values"), MostEfficientLengthText(in, summaries)});
     b.Heading(QStringLiteral("Most efficient shaft (largest QU per volume of concrete)"), 10.5);
     b.KeyValues(kv);
@@ -1496,11 +1515,21 @@ void TablesSection(Builder& b, const Inputs& in) {
       {lrfd ? (uplift ? QStringLiteral("WT") : QStringLiteral("LRFD QB")) : QStringLiteral("QDN"), 1, Align::Right},
       {lrfd ? QStringLiteral("LRFD QU") : QStringLiteral("QU/volume"), 1, Align::Right},
   };
-  for (const TReportPass& p : in.Report.Passes) {
+  for (std::size_t i = 0; i < in.Report.Passes.size(); ++i) {
+    const TReportPass& p = in.Report.Passes[i];
     QString head = QStringLiteral("Case %1").arg(p.Case);
     if (const auto* v = p.Find("DIAMETER OF STEM")) head += QStringLiteral(": stem %1 %2").arg(Q(v->Value.Text), u.Length());
     if (const auto* v = p.Find("DIAMETER OF BASE")) head += QStringLiteral(", base %1 %2").arg(Q(v->Value.Text), u.Length());
-    if (const auto* v = p.Find("SHAFT LENGTH")) head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    if (const auto* v = p.Find("SHAFT LENGTH")) {
+      // The report prints the design depth; a pass that could not reach it was analysed to
+      // the shorter length its warning names.
+      bool ok = false;
+      const double analysed = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
+      if (ok)
+        head += QStringLiteral(", length %1 %2 (the design length of %3 %2 is not reached)").arg(Fixed(analysed, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
+      else
+        head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    }
     b.Heading(head, 10);
     std::vector<Row> rows;
     for (const auto& r : p.Rows) {

@@ -405,8 +405,12 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   for (const auto& r : rows) {
     // Length, QS, QB (or WT), QU, then the allowable total QDN (ASD, column 7) or the
     // factored total LRFD QU (LRFD, column 8).
+    // The SI report's LRFD QU has two decimals; the summary gives it the one of its row.
     const bool lrfd = report.find("LRFD QU") != std::string::npos;
-    const std::string expected = r[0] + " " + r[2] + " " + r[3] + " " + r[4] + " " + r[lrfd ? 7 : 6];
+    const bool si = report.find("( KN )") != std::string::npos;
+    char design[32];
+    std::snprintf(design, sizeof design, "%.1f", std::stod(r[7]));
+    const std::string expected = r[0] + " " + r[2] + " " + r[3] + " " + r[4] + " " + (lrfd && si ? design : r[lrfd ? 7 : 6]);
     EXPECT_NE(summary.find(expected), std::string::npos) << expected << "\n" << summary;
   }
   EXPECT_NE(summary.find("Run status 0"), std::string::npos);
@@ -446,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"every-soil-type-si.kv8d", "A4",
                 {"Soil profile", "SI (m, kN, kN/m²)", "Uplift", "Load and resistance factor design",
                  "LRFD resistance factor, side", "gravel (Rollins et al)",
-                 "Stem diameters 1 to 1.2 m in steps of 0.1524 m", "Dia=1.152 m",
+                 "Stem diameters 1 to 1.152 m in steps of 0.1524 m", "Dia=1.152 m",
                  "with the three significant digits the plot data holds"}},
         Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}},
         Example{"gec10-2018-scour.kv8d", "letter",
@@ -624,6 +628,32 @@ TEST(RunnerPdfDesignBasis, TheExclusionZonesAsEntered) {
     for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 6000);
     for (const char* wrong : {" 0 ft and", "bottom 0 ft", "top 0 ft"}) EXPECT_EQ(text.find(wrong), std::string::npos) << wrong;
   }
+  fs::remove_all(dir);
+}
+
+// The document says what was analysed, in one format: a design length the profile cannot
+// carry is not the length of the table's heading; the last stem diameter is the last one
+// analysed, not the end of the range entered; no "80." for 80; the SI summary's LRFD QU has
+// the one decimal of the other SI resistances.
+TEST(RunnerPdfSummary, WhatWasAnalysedInOneFormat) {
+  const fs::path dir = temp_dir();
+  const std::string target = Flowing(RunToPdf(dir, "target", WithLine(slurp(kSource / "examples" / "clay-over-sand.kv8d"), 5, "2 12 77 2 2.5")));
+  for (const char* t : {"Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (the design length of 77 ft is not reached)",
+                        "Estimated shaft length 73 ft "})
+    EXPECT_NE(target.find(t), std::string::npos) << t << "\n" << target.substr(0, 8000);
+  for (const char* t : {"length 77.000 ft", "73. ft"}) EXPECT_EQ(target.find(t), std::string::npos) << t;
+
+  const Pdf si = RunToPdf(dir, "si", WithLine(slurp(kGolden / "sand-si-lrfd.kv8d"), 4, "0.9 1.3 0 0 1.5 1 25000000"));
+  const std::string text = Flowing(si);
+  EXPECT_NE(text.find("Stem diameters 0.9 to 1.205 m in steps of 0.1524 m (the range entered ends at 1.3 m"), std::string::npos) << text;
+  EXPECT_EQ(text.find("0.9 to 1.3 m"), std::string::npos);
+  // Three analysed shafts, each with one decimal on every resistance.
+  const std::regex row(R"(\d (\d\.\d{3}) \d\.\d{3} 15\.0 \d+\.\d \d+\.\d \d+\.\d \d+\.\d \d\.\d+)");
+  const std::string summary = SummaryText(si);
+  std::vector<std::string> stems;
+  for (const std::string& l : Lines(summary))
+    if (std::smatch m; std::regex_match(l, m, row)) stems.push_back(m[1]);
+  EXPECT_EQ(stems, (std::vector<std::string>{"0.900", "1.052", "1.205"})) << summary;
   fs::remove_all(dir);
 }
 
