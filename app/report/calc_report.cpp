@@ -1345,6 +1345,23 @@ void Gec10Section(Builder& b, const Inputs& in) {
           rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
 }
 
+// The end bearing in sands as the analysis applies it. The 1999 methods follow the project's
+// option (a linear ramp over the top 10 diameters or none); the GEC-10 2018 set's sand base
+// has neither the ramp nor the large-diameter reduction, and gravelly sand and gravel keep
+// the 1999 method with the option.
+QString SandBaseText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString option = d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
+                                     : QStringLiteral("maximum values at any depth");
+  if (d.MethodSet != settings::MethodSet::kGec10_2018) return option;
+  QString s = QStringLiteral("sand (GEC-10 2018): 0.60 N60 tsf%1, N60 the mean blow count over two base diameters below the base, at most 30 tsf%2, at any depth: no shallow-base ramp and no large-diameter reduction")
+                  .arg(in.U.SI ? QStringLiteral(" (57.5 N60 kN/m²)") : QString(), in.U.SI ? QStringLiteral(" (2873 kN/m²)") : QString());
+  if (!LayersOfType(in, project::kSoilGravellySand).empty() || !LayersOfType(in, project::kSoilRollinsGravel).empty())
+    s += QStringLiteral("; gravelly sand and gravel (1999 methods): ") + option;
+  if (Uplift(in)) s += QStringLiteral("; in uplift the base carries the shaft weight only");
+  return s + QStringLiteral(".");
+}
+
 void InputSection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -1417,9 +1434,7 @@ void InputSection(Builder& b, const Inputs& in) {
   std::vector<std::pair<QString, QString>> kv = {
       {QStringLiteral("Design control"), ControlText(in)},
       {QStringLiteral("Output increment"), QStringLiteral("%1 %2").arg(Num(d.PINC), u.Length())},
-      {QStringLiteral("End bearing in sands"),
-       d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
-                   : QStringLiteral("maximum values at any depth")},
+      {QStringLiteral("End bearing in sands"), SandBaseText(in)},
       {QStringLiteral("Vertical axis of the graphs"),
        d.UseElevation == 1 ? QStringLiteral("elevation, top of shaft at %1 %2").arg(Num(d.ValElevation), u.Length())
                            : QStringLiteral("depth")},

@@ -657,6 +657,40 @@ TEST(RunnerPdfSummary, WhatWasAnalysedInOneFormat) {
   fs::remove_all(dir);
 }
 
+// The bundled 2018 example with its last sand layer as gravelly sand (a type that keeps the
+// 1999 methods under the 2018 set).
+std::string Gec10WithGravellySand() {
+  std::string out;
+  const std::vector<std::string> lines = Lines(slurp(kSource / "examples" / "gec10-2018-scour.kv8d"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "1 100 " && i + 4 < lines.size()) {
+      out += "8 100\n130 30 0 0 0 0.55 0.5\n130 45 0 0 0 0.55 0.5\n";
+      i += 4;
+      continue;
+    }
+    out += lines[i] + "\n";
+  }
+  EXPECT_NE(out.find("8 100"), std::string::npos);
+  return out;
+}
+
+// Under the 2018 set the control options echo the sand base the analysis applies: no ramp
+// over the top ten diameters; gravelly sand keeps the 1999 method with the project's option.
+TEST(RunnerPdfGec10, TheEndBearingInSandsIsTheOneApplied) {
+  const fs::path dir = temp_dir();
+  const std::string ramp = "linear from zero at the ground to the maximum values at 10 diameters";
+  const std::string sand = "End bearing in sands sand (GEC-10 2018): 0.60 N60 tsf, N60 the mean blow count over two base diameters below the base, at most 30 tsf, at any depth: no shallow-base ramp and no large-diameter reduction";
+  const std::string example = Flowing(RunToPdf(dir, "example", slurp(kSource / "examples" / "gec10-2018-scour.kv8d")));
+  EXPECT_NE(example.find(sand + ". "), std::string::npos) << example;
+  EXPECT_EQ(example.find(ramp), std::string::npos);
+  const std::string gravelly = Flowing(RunToPdf(dir, "gravelly", Gec10WithGravellySand()));
+  EXPECT_NE(gravelly.find(sand + "; gravelly sand and gravel (1999 methods): " + ramp + "."), std::string::npos) << gravelly;
+  // The 1999 set echoes the project's option as before.
+  const std::string fhwa = Flowing(RunToPdf(dir, "fhwa", slurp(kSource / "examples" / "clay-over-sand.kv8d")));
+  EXPECT_NE(fhwa.find("End bearing in sands " + ramp), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
