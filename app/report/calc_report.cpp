@@ -1345,6 +1345,37 @@ void Gec10Section(Builder& b, const Inputs& in) {
           rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
 }
 
+// Under the GEC-10 2018 set, the side method of a layer whose type the set computes (sand,
+// clay and strong rock) in place of the 1999 one; empty otherwise.
+QString Gec10SideText(const Inputs& in, int code) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return {};
+  switch (code) {
+    case project::kSoilSand:
+      return QStringLiteral("Side resistance (GEC-10 2018): beta method, K0 from φ′ and the overconsolidation ratio, in the chain below; base 0.60 N60 tsf");
+    case project::kSoilClay:
+      return QStringLiteral("Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength, in the chain below; the base keeps the 1999 method with Nc");
+    case project::kSoilStrongRock:
+    case project::kSoilNewStrongRock:
+      return QStringLiteral("Side resistance (GEC-10 2018): C √(pa qu) on the smaller of the rock's and the concrete's strength, in the chain below; the base keeps the 1999 method");
+    default:
+      return {};
+  }
+}
+
+// Whether a value of the report's input echo belongs to a 1999 side method that the GEC-10
+// 2018 set replaces for the layer: the sand's side coefficient (beta, Ko or the exponent m)
+// and its friction angle unless the user gave it at both ends (the chain takes phi' from
+// (N1)60 otherwise), the clay's alpha.
+bool NotUsedByGec10(const Inputs& in, int code, const TLayerValue& v) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return false;
+  if (code == project::kSoilSand) {
+    if (v.Label == "INTERNAL FRICTION ANGLE, DEG.") return v.TopEstimated || v.BottomEstimated;
+    return v.Label == "SKIN FRICTION COEFFICIENT- BETA" || v.Label == "LATERAL EARTH-PRESSURE COEFFICIENT - Ko" ||
+           v.Label == "PRECONSOLIDATION STRESS EXPONENT - M";
+  }
+  return code == project::kSoilClay && v.Label == "STRENGTH REDUCTION FACTOR-ALPHA";
+}
+
 // The end bearing in sands as the analysis applies it. The 1999 methods follow the project's
 // option (a linear ramp over the top 10 diameters or none); the GEC-10 2018 set's sand base
 // has neither the ramp nor the large-diameter reduction, and gravelly sand and gravel keep
@@ -1379,6 +1410,7 @@ void InputSection(Builder& b, const Inputs& in) {
                               {QStringLiteral("At the bottom"), 1.0, Align::Right}};
   std::vector<Row> rows;
   double top = 0;
+  bool notUsed = false;
   for (int r = 0; r < D.RowCount(); ++r) {
     const int code = D.GetIntValue(project::kColSoilType, r);
     const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
@@ -1395,6 +1427,7 @@ void InputSection(Builder& b, const Inputs& in) {
       rows.push_back({{QStringLiteral("(not in the report)"), QString(), QString()}});
       continue;
     }
+    const QString gecSide = Gec10SideText(in, code);
     if (!layer->Method.empty()) {
       QString m = Q(layer->Method);
       m.remove(QStringLiteral("SIDE FRICTION PROCEDURE"));
@@ -1402,21 +1435,33 @@ void InputSection(Builder& b, const Inputs& in) {
       m = m.toLower();
       m.replace(QStringLiteral("kulhawy and chen"), QStringLiteral("Kulhawy and Chen"));
       m.replace(QStringLiteral("ko method"), QStringLiteral("Ko method"));
-      rows.push_back({{QStringLiteral("Side friction procedure: ") + m, QString(), QString()}});
+      rows.push_back({{gecSide.isEmpty() ? QStringLiteral("Side friction procedure: ") + m
+                                         : QStringLiteral("Side friction procedure entered for the 1999 methods: %1 (not used by the 2018 set)").arg(m),
+                       QString(), QString()}});
     }
+    if (!gecSide.isEmpty()) rows.push_back({{gecSide, QString(), QString()}});
     for (const TLayerValue& v : layer->Values) {
       if (v.Label.rfind("DEPTH", 0) == 0) continue;
       const auto cell = [](const TPrinted& p, bool est) {
         if (p.Text.empty()) return QString();
         return Readable(p) + (est ? QStringLiteral(" (*)") : QString());
       };
-      rows.push_back({{LabelText(v.Label), cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
+      const bool unused = NotUsedByGec10(in, code, v);
+      notUsed = notUsed || unused;
+      rows.push_back({{LabelText(v.Label) + (unused ? QStringLiteral(" (not used by the 2018 set)") : QString()),
+                       cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
     }
     for (const std::string& note : layer->Notes) rows.push_back({{Q(note), QString(), QString()}});
   }
   std::vector<QString> notes;
   if (in.Report.AnyEstimated) notes.push_back(QStringLiteral("(*) estimated by the program based on other parameters."));
-  notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  if (notUsed) {
+    notes.push_back(QStringLiteral("Not used by the 2018 set: a value of the 1999 side method, which the GEC-10 2018 set replaces for the layer; the values its side resistance used are in the chain below%1.")
+                        .arg(in.Report.Comparison.Present ? QStringLiteral(" (the comparison of method sets uses the 1999 values for its FHWA 1999 column)") : QString()));
+    notes.push_back(QStringLiteral("The other values as the analysis used them, with the three significant digits of the report's input echo."));
+  } else {
+    notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  }
   b.Table(cols, rows, 8.5, notes);
   Gec10Section(b, in);
 

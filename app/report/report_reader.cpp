@@ -64,23 +64,32 @@ std::optional<TLabelledValue> Labelled(std::string_view line) {
 }
 
 // A value line of a layer block: 7 blanks, a label padded to 50 or 51 characters, "=",
-// E10.3 and the estimation mark.
+// E10.3, the estimation mark and any remark after it. The label may hold a "=" of its own
+// ("INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG."): the separator is the one in column
+// 58 or 59.
 struct LayerLine {
   std::string Label;
   TPrinted Value;
   bool Estimated = false;
+  std::string Remark;
 };
 std::optional<LayerLine> LayerValueLine(std::string_view line) {
-  const std::size_t eq = line.find('=');
-  if (eq != 57 && eq != 58) return std::nullopt;
+  std::size_t eq = std::string_view::npos;
+  for (const std::size_t at : {std::size_t{57}, std::size_t{58}})
+    if (line.size() > at && line[at] == '=' && eq == std::string_view::npos) eq = at;
+  if (eq == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(eq + 1);
   const auto words = Words(rest);
   if (words.empty()) return std::nullopt;
   LayerLine l;
   l.Value = ReadPrinted(words[0]);
   if (!l.Value.Value && l.Value.Text.find('*') == std::string::npos) return std::nullopt;
-  if (words.size() > 2 || (words.size() == 2 && words[1] != "(*)")) return std::nullopt;
-  l.Estimated = words.size() == 2;
+  std::size_t next = 1;
+  if (words.size() > 1 && words[1] == "(*)") {
+    l.Estimated = true;
+    next = 2;
+  }
+  if (words.size() > next) l.Remark = std::string(Trim(line.substr(static_cast<std::size_t>(words[next].data() - line.data()))));
   l.Label = std::string(Trim(line.substr(0, eq)));
   return l;
 }
@@ -191,6 +200,7 @@ TReportFile ParseReport(std::string_view text) {
         lv.Label = v->Label;
         lv.Top = v->Value;
         lv.TopEstimated = v->Estimated;
+        lv.Remark = v->Remark;
         lv.Single = true;
         gecLayer->Values.push_back(std::move(lv));
       } else if (!gecLayer) {
@@ -244,6 +254,7 @@ TReportFile ParseReport(std::string_view text) {
           lv.Label = v->Label;
           lv.Top = v->Value;
           lv.TopEstimated = v->Estimated;
+          lv.Remark = v->Remark;
           layer->Values.push_back(std::move(lv));
         } else {
           auto it = std::find_if(layer->Values.begin(), layer->Values.end(), [&](const TLayerValue& x) {
@@ -257,6 +268,7 @@ TReportFile ParseReport(std::string_view text) {
           }
           it->Bottom = v->Value;
           it->BottomEstimated = v->Estimated;
+          if (it->Remark.empty()) it->Remark = v->Remark;
         }
         continue;
       }

@@ -123,6 +123,13 @@ TEST(ReportReader, ReadsTheGec10ChainAndTheComparisonOfMethodSets) {
   ASSERT_FALSE(r.Gec10.Layers[1].Values.empty());
   EXPECT_EQ(r.Gec10.Layers[1].Values[1].Label, "UNDRAINED SHEAR STRENGTH (UC), LB/SQ FT");
   EXPECT_TRUE(r.Gec10.Layers[1].Values[2].TopEstimated);  // the CIUC strength is converted
+  // A label with a "=" of its own is read whole, with its value.
+  const auto& sandChain = r.Gec10.Layers[0].Values;
+  const auto phi = std::find_if(sandChain.begin(), sandChain.end(), [](const TLayerValue& v) {
+    return v.Label == "INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG.";
+  });
+  ASSERT_NE(phi, sandChain.end());
+  EXPECT_EQ(phi->Top.Text, "0.403E+02");
   // The comparison: one shaft, a row per layer and the totals, the unit side resistance.
   ASSERT_TRUE(r.Comparison.Present);
   EXPECT_TRUE(r.Comparison.Refused.empty());
@@ -155,6 +162,18 @@ TEST(ReportReader, ToleratesTruncatedAndForeignText) {
   }
   const TReportFile junk = ParseReport("LAYER NO\n- CASE ANALYZED\nRESULT FROM\n   LENGTH  VOLUME\n**\n");
   EXPECT_TRUE(junk.Layers.empty() || junk.Layers[0].Values.empty());
+
+  // A remark after a value and its mark keeps the value line.
+  const TReportFile remark = ParseReport(
+      "     SOIL INFORMATION\n\n     LAYER NO 1----SAND\n\n       AT THE TOP\n\n"
+      "       SKIN FRICTION COEFFICIENT- BETA                   = 0.120E+01  (*)  NOT USED\n"
+      "       BLOWS PER FOOT FROM STANDARD PENETRATION TEST     = 0.120E+02  REMARK\n");
+  ASSERT_EQ(remark.Layers.size(), 1u);
+  ASSERT_EQ(remark.Layers[0].Values.size(), 2u);
+  EXPECT_TRUE(remark.Layers[0].Values[0].TopEstimated);
+  EXPECT_EQ(remark.Layers[0].Values[0].Remark, "NOT USED");
+  EXPECT_EQ(*remark.Layers[0].Values[1].Top.Value, 12.0);
+  EXPECT_FALSE(remark.Layers[0].Values[1].TopEstimated);
 }
 
 TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
@@ -688,6 +707,35 @@ TEST(RunnerPdfGec10, TheEndBearingInSandsIsTheOneApplied) {
   // The 1999 set echoes the project's option as before.
   const std::string fhwa = Flowing(RunToPdf(dir, "fhwa", slurp(kSource / "examples" / "clay-over-sand.kv8d")));
   EXPECT_NE(fhwa.find("End bearing in sands " + ramp), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Under the 2018 set the input echo marks the values of the 1999 side methods that the set
+// replaces (the sand's beta and estimated friction angle, the clay's alpha) as not used, and
+// says which method the layer's side takes instead; the chain shows phi' as used. Values the
+// analysis still uses (the clay's Nc for its 1999 base, blow counts) carry no mark, and the
+// 1999 set marks nothing.
+TEST(RunnerPdfGec10, TheInputEchoMarksThe1999ValuesTheSetDoesNotUse) {
+  const fs::path dir = temp_dir();
+  const std::string marked = " (not used by the 2018 set)";
+  const std::string example = Flowing(RunToPdf(dir, "example", slurp(kSource / "examples" / "gec10-2018-scour.kv8d")));
+  for (const std::string& t : std::vector<std::string>{"Side friction coefficient beta" + marked + " 1.20 (*) 0.761 (*)",
+                              "Internal friction angle, deg" + marked + " 39.6 (*) 39.4 (*)",
+                              "Side resistance factor alpha" + marked + " 0.550 (*) 0.550 (*)",
+                              "End bearing coefficient Nc 9.00 (*) 9.00 (*)", "SPT blow count N, blows/ft 12.0 22.0",
+                              "Side friction procedure entered for the 1999 methods: beta method (not used by the 2018 set)",
+                              "Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength",
+                              "Internal friction angle = interface angle, deg. 40.3 (*)",
+                              "Not used by the 2018 set: a value of the 1999 side method",
+                              "The other values as the analysis used them"})
+    EXPECT_NE(example.find(t), std::string::npos) << t << "\n" << example.substr(0, 9000);
+  EXPECT_EQ(example.find("Nc (not used"), std::string::npos);
+  EXPECT_EQ(example.find("blows/ft (not used"), std::string::npos);
+  EXPECT_EQ(example.find(" Values as the analysis used them"), std::string::npos);
+
+  const std::string fhwa = Flowing(RunToPdf(dir, "fhwa", slurp(kSource / "examples" / "clay-over-sand.kv8d")));
+  EXPECT_EQ(fhwa.find("not used"), std::string::npos);
+  EXPECT_NE(fhwa.find("Values as the analysis used them"), std::string::npos);
   fs::remove_all(dir);
 }
 
