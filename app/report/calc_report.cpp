@@ -854,6 +854,26 @@ QString LoadingText(const Inputs& in) {
   return QStringLiteral("Uplift; side resistance reduced by the factor %1").arg(Num(d.RCYCL));
 }
 
+// How the program chooses the length under a design load: the first length whose allowable
+// total QDN exceeds the load (ASD, and LRFD under the 1999 methods, a rule of the program),
+// or whose factored resistance reaches it (LRFD under the 2018 set); empty for a design
+// length. The factors of safety are those the analysis used (1 for one that is not
+// positive, and the shaft weight in uplift without one).
+QString DesignLengthRule(const Inputs& in) {
+  const auto& d = Data(in);
+  if (d.METHOD != 1) return {};
+  if (Lrfd(in) && d.MethodSet == settings::MethodSet::kGec10_2018)
+    return QStringLiteral("the first length whose factored resistance LRFD QU reaches the design load, which is taken as a factored load");
+  const double fst = d.FST > 0 ? d.FST : 1.0, fsb = d.FSB > 0 ? d.FSB : 1.0;
+  const QString qdn = Uplift(in) ? QStringLiteral("QDN = QS/%1 + WT").arg(Num(fst))
+                                 : QStringLiteral("QDN = QS/%1 + QB/%2").arg(Num(fst), Num(fsb));
+  QString s = QStringLiteral("the first length whose allowable total %1 exceeds the design load").arg(qdn);
+  if (Lrfd(in))
+    s += QStringLiteral(", a rule of this program for LRFD under the 1999 methods, with the factors of safety as entered (side %1, base %2); LRFD QU at that length is reported but does not choose it")
+             .arg(Num(fst), Uplift(in) ? QStringLiteral("none on the shaft weight") : Num(fsb));
+  return s;
+}
+
 QString ControlText(const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -1158,6 +1178,8 @@ void SummarySection(Builder& b, const Inputs& in) {
   }
   std::vector<QString> notes;
   if (d.METHOD == 1)
+    notes.push_back(QStringLiteral("Length carrying the load: ") + DesignLengthRule(in) + QStringLiteral("."));
+  if (d.METHOD == 1)
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the design load of %1 %2.")
                         .arg(in.Report.DesignLoad ? Q(in.Report.DesignLoad->Text) : Num(d.LPD), u.Force()));
   else
@@ -1291,9 +1313,13 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
     factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
                   .arg(Num(d.FST), Num(d.FSB));
   }
+  const QString rule = DesignLengthRule(in);
   b.KeyValues({
       {QStringLiteral("Design standard"), standard},
       {QStringLiteral("Factors"), factors},
+      {QStringLiteral("Design length"),
+       rule.isEmpty() ? QStringLiteral("Design by length: the length entered, %1 %2 (or the deepest the profile allows, when it is deeper).").arg(Num(d.PD), u.Length())
+                      : QStringLiteral("Design by load (%1 %2): ").arg(Num(d.LPD), u.Force()) + rule + QStringLiteral(".")},
       {QStringLiteral("Exclusion zones"),
        ExclusionText(in) +
            (gec10 && d.ScourDepth > 0

@@ -739,6 +739,37 @@ TEST(RunnerPdfGec10, TheInputEchoMarksThe1999ValuesTheSetDoesNotUse) {
   fs::remove_all(dir);
 }
 
+// Under a design load the summary (beside the length) and the design basis give the rule that
+// chose the length and the factors of safety it used: in LRFD under the 1999 methods the
+// allowable total QDN chooses it, a rule of this program.
+TEST(RunnerPdfDesignBasis, TheRuleOfTheDesignLengthAndItsFactors) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const std::string byLoad = WithLine(clay, 5, "2 12 150 2 2.5");
+  const std::string qdn = "the first length whose allowable total QDN = QS/2 + QB/2.5 exceeds the design load";
+  const std::string lrfdRule = qdn + ", a rule of this program for LRFD under the 1999 methods, with the factors of safety as entered (side 2, base 2.5); LRFD QU at that length is reported but does not choose it.";
+  const struct {
+    const char* name;
+    std::string project;
+    std::vector<std::string> texts, absent;
+  } cases[] = {
+      {"lrfd-1999", WithLine(byLoad, 3, "1 1 1 5 1 1 0 0 0 0 0"),
+       {"Length carrying the load: " + lrfdRule, "Design length Design by load (150 tons): " + lrfdRule}, {}},
+      {"asd", WithLine(byLoad, 3, "1 1 1 5 1 2 0 0 0 0 0"), {"Length carrying the load: " + qdn + ". "}, {"a rule of this program"}},
+      {"lrfd-2018", WithLine(WithLine(slurp(kSource / "examples" / "gec10-2018-scour.kv8d"), 3, "1 1 1 5 1 1 0 0 0 0 0"), 5, "3 0 300 2.5 3"),
+       {"Length carrying the load: the first length whose factored resistance LRFD QU reaches the design load, which is taken as a factored load."},
+       {"allowable total QDN"}},
+      {"length", clay, {"Design length Design by length: the length entered, 60 ft"}, {"Length carrying the load"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Flowing(RunToPdf(dir, c.name, c.project));
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 7000);
+    for (const std::string& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t;
+  }
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
