@@ -829,6 +829,24 @@ QString ShaftText(const Inputs& in) {
   return s;
 }
 
+// The resistance factors side / base per layer: "layer 1: 0.55 / 0.5; layer 2: ...".
+QString LrfdFactors(const Inputs& in) {
+  QStringList factors;
+  const auto& D = in.Project->tables.D;
+  for (int r = 0; r < D.RowCount(); ++r)
+    factors << QStringLiteral("layer %1: %2 / %3")
+                   .arg(r + 1)
+                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
+                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
+  return factors.join(QStringLiteral("; "));
+}
+
+// LRFD in uplift: what LRFD QU holds besides the factored side resistance; empty otherwise.
+QString UpliftWeightText(const Inputs& in) {
+  if (!Lrfd(in) || !Uplift(in)) return {};
+  return QStringLiteral(" In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.");
+}
+
 QString MethodText(const Inputs& in) {
   const auto& d = Data(in);
   if (!Lrfd(in)) {
@@ -837,15 +855,8 @@ QString MethodText(const Inputs& in) {
     if (Uplift(in)) s += QStringLiteral(" (in uplift the base carries the shaft weight without a factor)");
     return s + QStringLiteral(".");
   }
-  QStringList factors;
-  const auto& D = in.Project->tables.D;
-  for (int r = 0; r < D.RowCount(); ++r)
-    factors << QStringLiteral("layer %1: %2 / %3")
-                   .arg(r + 1)
-                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
-                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
   return QStringLiteral("Load and resistance factor design (LRFD), resistance factors side / base per layer: ") +
-         factors.join(QStringLiteral("; ")) + QStringLiteral(".");
+         LrfdFactors(in) + QStringLiteral(".") + UpliftWeightText(in);
 }
 
 QString LoadingText(const Inputs& in) {
@@ -1185,6 +1196,7 @@ void SummarySection(Builder& b, const Inputs& in) {
   else
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 total %2 of the shaft.")
                         .arg(Lrfd(in) ? QStringLiteral("factored") : QStringLiteral("allowable"), design));
+  if (const QString weight = UpliftWeightText(in); !weight.isEmpty()) notes.push_back(weight.trimmed());
   if (fromPlot)
     notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length, with the three significant digits the plot data holds."));
   if (lastRow)
@@ -1308,7 +1320,8 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
   QString factors;
   if (Lrfd(in)) {
     factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")
-                  .arg(MethodText(in).section(QStringLiteral(": "), 1).chopped(1));
+                  .arg(LrfdFactors(in)) +
+              UpliftWeightText(in);
   } else {
     factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
                   .arg(Num(d.FST), Num(d.FSB));
@@ -1590,7 +1603,8 @@ void TablesSection(Builder& b, const Inputs& in) {
   b.FreshPage();
   b.Title(QStringLiteral("Resistance tables"));
   b.Paragraph(QStringLiteral("Per analysed shaft, the resistances at the output increment as in the report (lengths in %1, volumes in %2, resistances in %3).")
-                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()));
+                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()) +
+              UpliftWeightText(in));
   const bool uplift = Uplift(in), lrfd = Lrfd(in);
   const QString qb = uplift ? QStringLiteral("WT") : QStringLiteral("QB");
   std::vector<Column> cols = {

@@ -770,6 +770,25 @@ TEST(RunnerPdfDesignBasis, TheRuleOfTheDesignLengthAndItsFactors) {
   fs::remove_all(dir);
 }
 
+// LRFD in uplift: the summary, its result table, the design basis and the resistance tables
+// say that LRFD QU holds the shaft weight without a resistance factor, as the ASD text says
+// that the allowable total takes it without a factor of safety.
+TEST(RunnerPdfSummary, LrfdUpliftDisclosesTheUnfactoredShaftWeight) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const std::string weight = "In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.";
+  const std::string uplift = Flowing(RunToPdf(dir, "uplift", WithLine(clay, 3, "2 2 0.7 5 1 1 0 0 0 0 0")));
+  std::size_t count = 0;
+  for (std::size_t at = uplift.find(weight); at != std::string::npos; at = uplift.find(weight, at + 1)) ++count;
+  EXPECT_EQ(count, 4u) << uplift.substr(0, 8000);  // design method, result table, design basis, resistance tables
+  EXPECT_NE(uplift.find("layer 2: 1 / 1. " + weight), std::string::npos);
+  const std::string compression = Flowing(RunToPdf(dir, "compression", WithLine(clay, 3, "2 1 1 5 1 1 0 0 0 0 0")));
+  EXPECT_EQ(compression.find("shaft weight"), std::string::npos);
+  const std::string asd = Flowing(RunToPdf(dir, "asd", WithLine(clay, 3, "2 2 0.7 5 1 2 0 0 0 0 0")));
+  EXPECT_NE(asd.find("(in uplift the base carries the shaft weight without a factor)"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
