@@ -1107,8 +1107,9 @@ void MessagesSummary(Builder& b, const Inputs& in, const std::vector<TShaftSumma
            {QStringLiteral("Count"), 0.55, Align::Right},
            {QStringLiteral("What it means for the results"), 4.0, Align::Left}},
           rows, 8.0,
-          {in.Parts.Appendix ? QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each. Every message is in Appendix B.")
-                             : QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each.")});
+          {QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE), or as its kind is for a message without a heading; ") +
+           (in.Status == 0 ? QStringLiteral("the run goes on after each.") : QStringLiteral("the run status above says where the run stopped.")) +
+           (in.Parts.Appendix ? QStringLiteral(" Every message is in Appendix B.") : QString())});
   if (!in.Parts.Appendix) {
     constexpr std::size_t kShown = 8;
     for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {

@@ -789,6 +789,21 @@ TEST(RunnerPdfSummary, LrfdUpliftDisclosesTheUnfactoredShaftWeight) {
   fs::remove_all(dir);
 }
 
+// A run that stops for another soil layer: its message kind quotes the message's text, and
+// the table does not say that the run went on.
+TEST(RunnerPdfSummary, TheStatusTableOfARunThatNeedsAnotherLayer) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const Pdf pdf = RunToPdf(dir, "deep", WithLine(WithLine(clay, 3, "1 1 1 5 1 2 0 0 0 0 0"), 5, "2 12 5000 2 2.5"), 17);
+  const std::string summary = SummaryText(pdf), text = Flowing(pdf);
+  EXPECT_NE(summary.find("Profile too short for the design load error 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"NEED ANOTHER SOIL LAYER\""), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("\"\""), std::string::npos);
+  EXPECT_NE(text.find("the run status above says where the run stopped."), std::string::npos);
+  EXPECT_EQ(text.find("the run goes on after each"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
