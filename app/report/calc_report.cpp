@@ -1627,7 +1627,7 @@ void TablesSection(Builder& b, const Inputs& in) {
       bool ok = false;
       const double analysed = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
       if (ok)
-        head += QStringLiteral(", length %1 %2 (the design length of %3 %2 is not reached)").arg(Fixed(analysed, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
+        head += QStringLiteral(", length %1 %2 (target %3 %2)").arg(Fixed(analysed, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
       else
         head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
     }
@@ -1639,6 +1639,8 @@ void TablesSection(Builder& b, const Inputs& in) {
       rows.push_back(row);
     }
     std::vector<QString> notes;
+    if (!p.TargetNotReached.empty())
+      notes.push_back(QStringLiteral("Warning: ") + Q(p.TargetNotReached).left(1).toUpper() + Q(p.TargetNotReached).mid(1));
     if (p.NeedAnotherLayer)
       notes.push_back(QStringLiteral("NEED ANOTHER SOIL LAYER: no length within the profile carries the design load."));
     if (rows.empty()) notes.push_back(QStringLiteral("No row at the output increment."));

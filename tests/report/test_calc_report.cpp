@@ -657,9 +657,13 @@ TEST(RunnerPdfDesignBasis, TheExclusionZonesAsEntered) {
 TEST(RunnerPdfSummary, WhatWasAnalysedInOneFormat) {
   const fs::path dir = temp_dir();
   const std::string target = Flowing(RunToPdf(dir, "target", WithLine(slurp(kSource / "examples" / "clay-over-sand.kv8d"), 5, "2 12 77 2 2.5")));
-  for (const char* t : {"Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (the design length of 77 ft is not reached)",
-                        "Estimated shaft length 73 ft "})
+  for (const char* t : {"Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (target 77 ft)", "Estimated shaft length 73 ft "})
     EXPECT_NE(target.find(t), std::string::npos) << t << "\n" << target.substr(0, 8000);
+  // The table's own warning, under it.
+  const std::size_t table = target.rfind("Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (target 77 ft)");
+  const std::size_t warning = target.find("Warning: Target length 77.0 ft not reached: the soil profile allows 73.0 ft", table);
+  ASSERT_NE(warning, std::string::npos);
+  EXPECT_EQ(target.substr(table, warning - table).find("Graphs"), std::string::npos);
   for (const char* t : {"length 77.000 ft", "73. ft"}) EXPECT_EQ(target.find(t), std::string::npos) << t;
 
   const Pdf si = RunToPdf(dir, "si", WithLine(slurp(kGolden / "sand-si-lrfd.kv8d"), 4, "0.9 1.3 0 0 1.5 1 25000000"));
