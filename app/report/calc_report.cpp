@@ -1623,11 +1623,13 @@ void TablesSection(Builder& b, const Inputs& in) {
     if (const auto* v = p.Find("DIAMETER OF BASE")) head += QStringLiteral(", base %1 %2").arg(Q(v->Value.Text), u.Length());
     if (const auto* v = p.Find("SHAFT LENGTH")) {
       // The report prints the design depth; a pass that could not reach it was analysed to
-      // the shorter length its warning names.
+      // the shorter length its warning names, in whole feet.
       bool ok = false;
-      const double analysed = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
+      const double shown = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
+      const double feet = std::nearbyint(shown * (u.SI ? limits::kFtPerMetre : 1.0));
       if (ok)
-        head += QStringLiteral(", length %1 %2 (target %3 %2)").arg(Fixed(analysed, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
+        head += QStringLiteral(", length %1 %2 (target %3 %2)")
+                    .arg(Fixed(u.SI ? feet / limits::kFtPerMetre : feet, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
       else
         head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
     }
