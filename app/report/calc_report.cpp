@@ -1332,7 +1332,7 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
       {QStringLiteral("Design standard"), standard},
       {QStringLiteral("Factors"), factors},
       {QStringLiteral("Design length"),
-       rule.isEmpty() ? QStringLiteral("Design by length: the length entered, %1 %2 (or the deepest the profile allows, when it is deeper).").arg(Num(d.PD), u.Length())
+       rule.isEmpty() ? QStringLiteral("Design by length: the length entered, %1 %2 (or the deepest length the profile allows, when it cannot carry that one).").arg(Num(d.PD), u.Length())
                       : QStringLiteral("Design by load (%1 %2): ").arg(Num(d.LPD), u.Force()) + rule + QStringLiteral(".")},
       {QStringLiteral("Exclusion zones"),
        ExclusionText(in) +
