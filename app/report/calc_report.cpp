@@ -172,12 +172,22 @@ QString Readable(const TPrinted& p) {
   return Significant(*p.Value, 3);
 }
 
+// A number as the report printed it, without the bare decimal point of a Fortran F field
+// with no decimals ("80." reads "80").
+QString PrintedNumber(const TPrinted& p) {
+  QString t = Q(p.Text);
+  if (p.Value && t.size() > 1 && t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
+
 QString Fixed(double v, int decimals) {
   if (!std::isfinite(v)) return QStringLiteral("-");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return QString::fromLatin1(buf);
 }
+
+}  // namespace
 
 // The report's upper-case label in sentence case, units and abbreviations kept readable.
 QString LabelText(std::string_view label) {
@@ -198,24 +208,27 @@ QString LabelText(std::string_view label) {
   for (const auto& [from, to] : kLabels)
     if (label == from) return Q(to);
   QString s = Q(label).toLower();
-  // Symbols of the GEC-10 2018 chain keep their case.
-  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", " m", " c"}) {
-    const QString lower = QString::fromLatin1(symbol);
-    QString upper = lower.toUpper();
-    if (lower == QStringLiteral(" m") || lower == QStringLiteral(" c")) {
-      if (s.endsWith(lower)) s.replace(s.size() - 2, 2, upper);
-      continue;
-    }
-    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
-    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
-    s.replace(lower, upper);
-  }
+  // The units first: an SI unit ends in " m" ("kn/sq m"), which is no symbol.
   s.replace(QStringLiteral("lb/sq ft"), QStringLiteral("lb/ft²"));
   s.replace(QStringLiteral("lb/cu ft"), QStringLiteral("lb/ft³"));
   s.replace(QStringLiteral("lb/sq in."), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("lb/sq in"), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("kn/sq m"), QStringLiteral("kN/m²"));
   s.replace(QStringLiteral("kn/cu m"), QStringLiteral("kN/m³"));
+  // Symbols of the GEC-10 2018 chain keep their case.
+  // A symbol after a dash at the end ("side resistance coefficient - c") is a symbol too;
+  // a unit after a comma (", m") is not.
+  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", "- m", "- c"}) {
+    const QString lower = QString::fromLatin1(symbol);
+    QString upper = lower.toUpper();
+    if (lower == QStringLiteral("- m") || lower == QStringLiteral("- c")) {
+      if (s.endsWith(lower)) s.replace(s.size() - 1, 1, upper.right(1));
+      continue;
+    }
+    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
+    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
+    s.replace(lower, upper);
+  }
   s.replace(QStringLiteral(",ft"), QStringLiteral(", ft"));
   s.replace(QStringLiteral(",m"), QStringLiteral(", m"));
   s.replace(QStringLiteral(",lb"), QStringLiteral(", lb"));
@@ -223,6 +236,8 @@ QString LabelText(std::string_view label) {
   if (!s.isEmpty()) s[0] = s[0].toUpper();
   return s;
 }
+
+namespace {
 
 // A unit as the engine's report prints it ("KN", "CU.M", "KN /CU.M", "FT.") as a reader
 // writes it ("kN", "m³", "kN/m³", "ft").
@@ -243,15 +258,17 @@ QString UnitText(std::string_view unit) {
   return Q(unit).toLower();
 }
 
+// The user's full name as the account gives it (the first field of GECOS); empty without
+// one. Never the login name: a GECOS that only repeats it ("root") is no full name.
 std::string UserName() {
-  if (const passwd* pw = getpwuid(getuid())) {
-    std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-    gecos = gecos.substr(0, gecos.find(','));
-    if (!gecos.empty()) return gecos;
-    if (pw->pw_name && *pw->pw_name) return pw->pw_name;
-  }
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  return "KORVA user";
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_gecos) return {};
+  std::string gecos = pw->pw_gecos;
+  gecos = gecos.substr(0, gecos.find(','));
+  while (!gecos.empty() && gecos.back() == ' ') gecos.pop_back();
+  while (!gecos.empty() && gecos.front() == ' ') gecos.erase(0, 1);
+  if (pw->pw_name && QString::fromUtf8(pw->pw_name).compare(Q(gecos), Qt::CaseInsensitive) == 0) return {};
+  return gecos;
 }
 
 // ---- Units ---------------------------------------------------------------------------------
@@ -672,7 +689,10 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
     s.QB = (*row)[3].Text;
     s.QU = (*row)[4].Text;
     // The allowable total QDN (ASD) or the factored total LRFD QU, the table's last column.
-    s.Design = (*row)[Lrfd(in) ? 7 : 6].Text;
+    // The SI report prints LRFD QU with two decimals and the other resistances with one: the
+    // summary gives it the one decimal of its row.
+    const TPrinted& design = (*row)[Lrfd(in) ? 7 : 6];
+    s.Design = in.U.SI && Lrfd(in) && design.Value ? Fixed(*design.Value, 1).toStdString() : design.Text;
     if (s.Source == 2 && !length && !p.NeedAnotherLayer) s.Source = 0;  // nothing better known
   }
 
@@ -782,9 +802,17 @@ QString ShaftText(const Inputs& in) {
   QString s;
   const double last = std::max(d.DSTART, d.DIALIM);
   if (last > d.DSTART + 1e-9) {
-    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft.
-    const double step = std::nearbyint(results::PassDiameterStep(d) * 1e4) / 1e4;
-    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(last), u.Length(), Num(step));
+    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft, as
+    // long as it stays below the largest diameter entered (and 0.02 ft above it): the last
+    // diameter analysed, to the report's three decimals.
+    const double step = results::PassDiameterStep(d);
+    const double slack = u.SI ? 0.02 / limits::kFtPerMetre : 0.02;
+    int steps = 0;
+    while (step > 0 && steps < 1000 && d.DSTART + (steps + 1) * step < last + slack) ++steps;
+    const double analysed = std::nearbyint((d.DSTART + steps * step) * 1000) / 1000;
+    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(analysed), u.Length(), Num(std::nearbyint(step * 1e4) / 1e4));
+    if (std::fabs(analysed - last) > 0.0005)
+      s += QStringLiteral(" (the range entered ends at %1 %2, which the next step would pass)").arg(Num(last), u.Length());
   } else {
     s = QStringLiteral("Stem diameter %1 %2").arg(Num(d.DSTART), u.Length());
   }
@@ -792,9 +820,34 @@ QString ShaftText(const Inputs& in) {
     s += QStringLiteral("; belled: base to stem diameter ratio %1, bell angle %2°").arg(Num(d.RATIO), Num(d.BELANGL));
   else
     s += QStringLiteral("; straight (no bell)");
-  s += QStringLiteral(". Side resistance ignored over the top %1 %2 and the bottom %3 %2. Concrete modulus Ec = %4 %5.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS), Num(d.EPILE), u.Modulus());
+  if (d.TOPLENG > 0 || d.BS > 0) {
+    QStringList zones;
+    if (d.TOPLENG > 0) zones << QStringLiteral("the top %1 %2").arg(Num(d.TOPLENG), u.Length());
+    if (d.BS > 0) zones << QStringLiteral("the bottom %1 %2").arg(Num(d.BS), u.Length());
+    s += QStringLiteral(". Side resistance ignored over ") + zones.join(QStringLiteral(" and "));
+  } else {
+    s += QStringLiteral(". No exclusion zones");
+  }
+  s += QStringLiteral(". Concrete modulus Ec = %1 %2.").arg(Num(d.EPILE), u.Modulus());
   return s;
+}
+
+// The resistance factors side / base per layer: "layer 1: 0.55 / 0.5; layer 2: ...".
+QString LrfdFactors(const Inputs& in) {
+  QStringList factors;
+  const auto& D = in.Project->tables.D;
+  for (int r = 0; r < D.RowCount(); ++r)
+    factors << QStringLiteral("layer %1: %2 / %3")
+                   .arg(r + 1)
+                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
+                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
+  return factors.join(QStringLiteral("; "));
+}
+
+// LRFD in uplift: what LRFD QU holds besides the factored side resistance; empty otherwise.
+QString UpliftWeightText(const Inputs& in) {
+  if (!Lrfd(in) || !Uplift(in)) return {};
+  return QStringLiteral(" In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.");
 }
 
 QString MethodText(const Inputs& in) {
@@ -805,21 +858,34 @@ QString MethodText(const Inputs& in) {
     if (Uplift(in)) s += QStringLiteral(" (in uplift the base carries the shaft weight without a factor)");
     return s + QStringLiteral(".");
   }
-  QStringList factors;
-  const auto& D = in.Project->tables.D;
-  for (int r = 0; r < D.RowCount(); ++r)
-    factors << QStringLiteral("layer %1: %2 / %3")
-                   .arg(r + 1)
-                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
-                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
   return QStringLiteral("Load and resistance factor design (LRFD), resistance factors side / base per layer: ") +
-         factors.join(QStringLiteral("; ")) + QStringLiteral(".");
+         LrfdFactors(in) + QStringLiteral(".") + UpliftWeightText(in);
 }
 
 QString LoadingText(const Inputs& in) {
   const auto& d = Data(in);
   if (!Uplift(in)) return QStringLiteral("Compression");
   return QStringLiteral("Uplift; side resistance reduced by the factor %1").arg(Num(d.RCYCL));
+}
+
+// How the program chooses the length under a design load: the first length whose allowable
+// total QDN exceeds the load (ASD, and LRFD under the 1999 methods, a rule of the program),
+// or whose factored resistance reaches it (LRFD under the 2018 set); empty for a design
+// length. The factors of safety are those the analysis used (1 for one that is not
+// positive, and the shaft weight in uplift without one).
+QString DesignLengthRule(const Inputs& in) {
+  const auto& d = Data(in);
+  if (d.METHOD != 1) return {};
+  if (Lrfd(in) && d.MethodSet == settings::MethodSet::kGec10_2018)
+    return QStringLiteral("the first length whose factored resistance LRFD QU reaches the design load, which is taken as a factored load");
+  const double fst = d.FST > 0 ? d.FST : 1.0, fsb = d.FSB > 0 ? d.FSB : 1.0;
+  const QString qdn = Uplift(in) ? QStringLiteral("QDN = QS/%1 + WT").arg(Num(fst))
+                                 : QStringLiteral("QDN = QS/%1 + QB/%2").arg(Num(fst), Num(fsb));
+  QString s = QStringLiteral("the first length whose allowable total %1 exceeds the design load").arg(qdn);
+  if (Lrfd(in))
+    s += QStringLiteral(", a rule of this program for LRFD under the 1999 methods, with the factors of safety as entered (side %1, base %2); LRFD QU at that length is reported but does not choose it")
+             .arg(Num(fst), Uplift(in) ? QStringLiteral("none on the shaft weight") : Num(fsb));
+  return s;
 }
 
 QString ControlText(const Inputs& in) {
@@ -839,8 +905,20 @@ QString ControlText(const Inputs& in) {
   return s + QStringLiteral(".");
 }
 
-// "0.87": a check's ratio; "-" without one.
-QString RatioText(const checks::Check& c) { return c.ratio ? Fixed(*c.ratio, 2) : QStringLiteral("-"); }
+}  // namespace
+
+QString RatioText(const checks::Check& c) {
+  if (!c.ratio || !std::isfinite(*c.ratio)) return QStringLiteral("-");
+  const double r = *c.ratio;
+  // A ratio above 1 never reads "1.00": more decimals until it shows above 1.
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    const QString text = Fixed(r, decimals);
+    if (!(r > 1) || text.toDouble() > 1) return text;
+  }
+  return QStringLiteral("> 1.000000");
+}
+
+namespace {
 
 // The loads the project gives and, per analysed shaft, the resistance and the head movement
 // against them. Nothing without loads.
@@ -1035,8 +1113,9 @@ void MessagesSummary(Builder& b, const Inputs& in, const std::vector<TShaftSumma
            {QStringLiteral("Count"), 0.55, Align::Right},
            {QStringLiteral("What it means for the results"), 4.0, Align::Left}},
           rows, 8.0,
-          {in.Parts.Appendix ? QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each. Every message is in Appendix B.")
-                             : QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each.")});
+          {QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE), or as its kind is for a message without a heading; ") +
+           (in.Status == 0 ? QStringLiteral("the run goes on after each.") : QStringLiteral("the run status above says where the run stopped.")) +
+           (in.Parts.Appendix ? QStringLiteral(" Every message is in Appendix B.") : QString())});
   if (!in.Parts.Appendix) {
     constexpr std::size_t kShown = 8;
     for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
@@ -1117,11 +1196,14 @@ void SummarySection(Builder& b, const Inputs& in) {
   }
   std::vector<QString> notes;
   if (d.METHOD == 1)
+    notes.push_back(QStringLiteral("Length carrying the load: ") + DesignLengthRule(in) + QStringLiteral("."));
+  if (d.METHOD == 1)
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the design load of %1 %2.")
                         .arg(in.Report.DesignLoad ? Q(in.Report.DesignLoad->Text) : Num(d.LPD), u.Force()));
   else
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 total %2 of the shaft.")
                         .arg(Lrfd(in) ? QStringLiteral("factored") : QStringLiteral("allowable"), design));
+  if (const QString weight = UpliftWeightText(in); !weight.isEmpty()) notes.push_back(weight.trimmed());
   if (fromPlot)
     notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length, with the three significant digits the plot data holds."));
   if (lastRow)
@@ -1141,7 +1223,7 @@ void SummarySection(Builder& b, const Inputs& in) {
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
     for (const auto& v : in.Report.MostEfficient)
-      kv.push_back({LabelText(v.Label), Q(v.Value.Text) + QStringLiteral(" ") + UnitText(v.Unit)});
+      kv.push_back({LabelText(v.Label), PrintedNumber(v.Value) + QStringLiteral(" ") + UnitText(v.Unit)});
     kv.push_back({QStringLiteral("Length of these values"), MostEfficientLengthText(in, summaries)});
     b.Heading(QStringLiteral("Most efficient shaft (largest QU per volume of concrete)"), 10.5);
     b.KeyValues(kv);
@@ -1210,6 +1292,28 @@ TLayerBasis LayerBasis(const Inputs& in, int row) {
   }
 }
 
+// The exclusion zones as entered, and why O'Neill and Reese (1999) use them; "none" when
+// neither is entered.
+QString ExclusionText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString unit = in.U.Length();
+  const bool top = d.TOPLENG > 0, bottom = d.BS > 0;
+  const QString bell = d.RATIO > 0 ? QStringLiteral(" (above the bell for a belled shaft; a bell carries no side resistance)") : QString();
+  const QString whyTop = QStringLiteral("the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface");
+  const QString whyBottom = QStringLiteral("the bottom because the base's movement draws the soil next to it down, so that it carries little side shear");
+  if (!top && !bottom)
+    return QStringLiteral("None: no length is excluded at the top or the bottom of the shaft%1.")
+        .arg(d.RATIO > 0 ? QStringLiteral(" (a bell carries no side resistance)") : QString());
+  if (top && bottom)
+    return QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft%4, as entered. O'Neill and Reese (1999) exclude %5, and %6.")
+        .arg(Num(d.TOPLENG), unit, Num(d.BS), bell, whyTop, whyBottom);
+  if (top)
+    return QStringLiteral("No side resistance over the top %1 %2 of the shaft, as entered; none is excluded at the bottom. O'Neill and Reese (1999) exclude %3.")
+        .arg(Num(d.TOPLENG), unit, whyTop);
+  return QStringLiteral("No side resistance over the bottom %1 %2 of the shaft%3, as entered; none is excluded at the top. O'Neill and Reese (1999) exclude %4.")
+      .arg(Num(d.BS), unit, bell, whyBottom);
+}
+
 // The standards and methods the results rest on, the factors and where they come from, the
 // exclusion zones and why, the units, the program and the manual every formula refers to.
 void DesignBasisSection(Builder& b, const Inputs& in) {
@@ -1223,20 +1327,24 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
   QString factors;
   if (Lrfd(in)) {
     factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")
-                  .arg(MethodText(in).section(QStringLiteral(": "), 1).chopped(1));
+                  .arg(LrfdFactors(in)) +
+              UpliftWeightText(in);
   } else {
     factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
                   .arg(Num(d.FST), Num(d.FSB));
   }
+  const QString rule = DesignLengthRule(in);
   b.KeyValues({
       {QStringLiteral("Design standard"), standard},
       {QStringLiteral("Factors"), factors},
+      {QStringLiteral("Design length"),
+       rule.isEmpty() ? QStringLiteral("Design by length: the length entered, %1 %2 (or the deepest length the profile allows, when it cannot carry that one).").arg(Num(d.PD), u.Length())
+                      : QStringLiteral("Design by load (%1 %2): ").arg(Num(d.LPD), u.Force()) + rule + QStringLiteral(".")},
       {QStringLiteral("Exclusion zones"),
-       QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
+       ExclusionText(in) +
            (gec10 && d.ScourDepth > 0
-                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile (the effective stress after scour).")
-                      .arg(Num(d.ScourDepth), u.Length())
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2%3, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile (the effective stress after scour).")
+                      .arg(Num(d.ScourDepth), u.Length(), d.TOPLENG > 0 || d.BS > 0 ? QStringLiteral(" either") : QString())
                 : QString())},
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")
                                      : QStringLiteral("English: lengths in ft, forces in tons (2000 lb), stresses in lb/ft², moduli in lb/in², head movement in in.")},
@@ -1283,6 +1391,54 @@ void Gec10Section(Builder& b, const Inputs& in) {
           rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
 }
 
+// Under the GEC-10 2018 set, the side method of a layer whose type the set computes (sand,
+// clay and strong rock) in place of the 1999 one; empty otherwise.
+QString Gec10SideText(const Inputs& in, int code) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return {};
+  switch (code) {
+    case project::kSoilSand:
+      return QStringLiteral("Side resistance (GEC-10 2018): beta method, K0 from φ′ and the overconsolidation ratio, in the chain below; base 0.60 N60 tsf");
+    case project::kSoilClay:
+      return QStringLiteral("Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength, in the chain below; the base keeps the 1999 method with Nc");
+    case project::kSoilStrongRock:
+    case project::kSoilNewStrongRock:
+      return QStringLiteral("Side resistance (GEC-10 2018): C √(pa qu) on the smaller of the rock's and the concrete's strength, in the chain below; the base keeps the 1999 method");
+    default:
+      return {};
+  }
+}
+
+// Whether a value of the report's input echo belongs to a 1999 side method that the GEC-10
+// 2018 set replaces for the layer: the sand's side coefficient (beta, Ko or the exponent m)
+// and its friction angle unless the user gave it at both ends (the chain takes phi' from
+// (N1)60 otherwise), the clay's alpha.
+bool NotUsedByGec10(const Inputs& in, int code, const TLayerValue& v) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return false;
+  if (code == project::kSoilSand) {
+    if (v.Label == "INTERNAL FRICTION ANGLE, DEG.") return v.TopEstimated || v.BottomEstimated;
+    return v.Label == "SKIN FRICTION COEFFICIENT- BETA" || v.Label == "LATERAL EARTH-PRESSURE COEFFICIENT - Ko" ||
+           v.Label == "PRECONSOLIDATION STRESS EXPONENT - M";
+  }
+  return code == project::kSoilClay && v.Label == "STRENGTH REDUCTION FACTOR-ALPHA";
+}
+
+// The end bearing in sands as the analysis applies it. The 1999 methods follow the project's
+// option (a linear ramp over the top 10 diameters or none); the GEC-10 2018 set's sand base
+// has neither the ramp nor the large-diameter reduction, and gravelly sand and gravel keep
+// the 1999 method with the option.
+QString SandBaseText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString option = d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
+                                     : QStringLiteral("maximum values at any depth");
+  if (d.MethodSet != settings::MethodSet::kGec10_2018) return option;
+  QString s = QStringLiteral("sand (GEC-10 2018): 0.60 N60 tsf%1, N60 the mean blow count over two base diameters below the base, at most 30 tsf%2, at any depth: no shallow-base ramp and no large-diameter reduction")
+                  .arg(in.U.SI ? QStringLiteral(" (57.5 N60 kN/m²)") : QString(), in.U.SI ? QStringLiteral(" (2873 kN/m²)") : QString());
+  if (!LayersOfType(in, project::kSoilGravellySand).empty() || !LayersOfType(in, project::kSoilRollinsGravel).empty())
+    s += QStringLiteral("; gravelly sand and gravel (1999 methods): ") + option;
+  if (Uplift(in)) s += QStringLiteral("; in uplift the base carries the shaft weight only");
+  return s + QStringLiteral(".");
+}
+
 void InputSection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -1300,6 +1456,7 @@ void InputSection(Builder& b, const Inputs& in) {
                               {QStringLiteral("At the bottom"), 1.0, Align::Right}};
   std::vector<Row> rows;
   double top = 0;
+  bool notUsed = false;
   for (int r = 0; r < D.RowCount(); ++r) {
     const int code = D.GetIntValue(project::kColSoilType, r);
     const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
@@ -1316,6 +1473,7 @@ void InputSection(Builder& b, const Inputs& in) {
       rows.push_back({{QStringLiteral("(not in the report)"), QString(), QString()}});
       continue;
     }
+    const QString gecSide = Gec10SideText(in, code);
     if (!layer->Method.empty()) {
       QString m = Q(layer->Method);
       m.remove(QStringLiteral("SIDE FRICTION PROCEDURE"));
@@ -1323,21 +1481,33 @@ void InputSection(Builder& b, const Inputs& in) {
       m = m.toLower();
       m.replace(QStringLiteral("kulhawy and chen"), QStringLiteral("Kulhawy and Chen"));
       m.replace(QStringLiteral("ko method"), QStringLiteral("Ko method"));
-      rows.push_back({{QStringLiteral("Side friction procedure: ") + m, QString(), QString()}});
+      rows.push_back({{gecSide.isEmpty() ? QStringLiteral("Side friction procedure: ") + m
+                                         : QStringLiteral("Side friction procedure entered for the 1999 methods: %1 (not used by the 2018 set)").arg(m),
+                       QString(), QString()}});
     }
+    if (!gecSide.isEmpty()) rows.push_back({{gecSide, QString(), QString()}});
     for (const TLayerValue& v : layer->Values) {
       if (v.Label.rfind("DEPTH", 0) == 0) continue;
       const auto cell = [](const TPrinted& p, bool est) {
         if (p.Text.empty()) return QString();
         return Readable(p) + (est ? QStringLiteral(" (*)") : QString());
       };
-      rows.push_back({{LabelText(v.Label), cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
+      const bool unused = NotUsedByGec10(in, code, v);
+      notUsed = notUsed || unused;
+      rows.push_back({{LabelText(v.Label) + (unused ? QStringLiteral(" (not used by the 2018 set)") : QString()),
+                       cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
     }
     for (const std::string& note : layer->Notes) rows.push_back({{Q(note), QString(), QString()}});
   }
   std::vector<QString> notes;
   if (in.Report.AnyEstimated) notes.push_back(QStringLiteral("(*) estimated by the program based on other parameters."));
-  notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  if (notUsed) {
+    notes.push_back(QStringLiteral("Not used by the 2018 set: a value of the 1999 side method, which the GEC-10 2018 set replaces for the layer; the values its side resistance used are in the chain below%1.")
+                        .arg(in.Report.Comparison.Present ? QStringLiteral(" (the comparison of method sets uses the 1999 values for its FHWA 1999 column)") : QString()));
+    notes.push_back(QStringLiteral("The other values as the analysis used them, with the three significant digits of the report's input echo."));
+  } else {
+    notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  }
   b.Table(cols, rows, 8.5, notes);
   Gec10Section(b, in);
 
@@ -1355,9 +1525,7 @@ void InputSection(Builder& b, const Inputs& in) {
   std::vector<std::pair<QString, QString>> kv = {
       {QStringLiteral("Design control"), ControlText(in)},
       {QStringLiteral("Output increment"), QStringLiteral("%1 %2").arg(Num(d.PINC), u.Length())},
-      {QStringLiteral("End bearing in sands"),
-       d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
-                   : QStringLiteral("maximum values at any depth")},
+      {QStringLiteral("End bearing in sands"), SandBaseText(in)},
       {QStringLiteral("Vertical axis of the graphs"),
        d.UseElevation == 1 ? QStringLiteral("elevation, top of shaft at %1 %2").arg(Num(d.ValElevation), u.Length())
                            : QStringLiteral("depth")},
@@ -1442,7 +1610,8 @@ void TablesSection(Builder& b, const Inputs& in) {
   b.FreshPage();
   b.Title(QStringLiteral("Resistance tables"));
   b.Paragraph(QStringLiteral("Per analysed shaft, the resistances at the output increment as in the report (lengths in %1, volumes in %2, resistances in %3).")
-                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()));
+                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()) +
+              UpliftWeightText(in));
   const bool uplift = Uplift(in), lrfd = Lrfd(in);
   const QString qb = uplift ? QStringLiteral("WT") : QStringLiteral("QB");
   std::vector<Column> cols = {
@@ -1453,11 +1622,23 @@ void TablesSection(Builder& b, const Inputs& in) {
       {lrfd ? (uplift ? QStringLiteral("WT") : QStringLiteral("LRFD QB")) : QStringLiteral("QDN"), 1, Align::Right},
       {lrfd ? QStringLiteral("LRFD QU") : QStringLiteral("QU/volume"), 1, Align::Right},
   };
-  for (const TReportPass& p : in.Report.Passes) {
+  for (std::size_t i = 0; i < in.Report.Passes.size(); ++i) {
+    const TReportPass& p = in.Report.Passes[i];
     QString head = QStringLiteral("Case %1").arg(p.Case);
     if (const auto* v = p.Find("DIAMETER OF STEM")) head += QStringLiteral(": stem %1 %2").arg(Q(v->Value.Text), u.Length());
     if (const auto* v = p.Find("DIAMETER OF BASE")) head += QStringLiteral(", base %1 %2").arg(Q(v->Value.Text), u.Length());
-    if (const auto* v = p.Find("SHAFT LENGTH")) head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    if (const auto* v = p.Find("SHAFT LENGTH")) {
+      // The report prints the design depth; a pass that could not reach it was analysed to
+      // the shorter length its warning names, in whole feet.
+      bool ok = false;
+      const double shown = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
+      const double feet = std::nearbyint(shown * (u.SI ? limits::kFtPerMetre : 1.0));
+      if (ok)
+        head += QStringLiteral(", length %1 %2 (target %3 %2)")
+                    .arg(Fixed(u.SI ? feet / limits::kFtPerMetre : feet, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
+      else
+        head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    }
     b.Heading(head, 10);
     std::vector<Row> rows;
     for (const auto& r : p.Rows) {
@@ -1466,6 +1647,8 @@ void TablesSection(Builder& b, const Inputs& in) {
       rows.push_back(row);
     }
     std::vector<QString> notes;
+    if (!p.TargetNotReached.empty())
+      notes.push_back(QStringLiteral("Warning: ") + Q(p.TargetNotReached).left(1).toUpper() + Q(p.TargetNotReached).mid(1));
     if (p.NeedAnotherLayer)
       notes.push_back(QStringLiteral("NEED ANOTHER SOIL LAYER: no length within the profile carries the design load."));
     if (rows.empty()) notes.push_back(QStringLiteral("No row at the output increment."));
@@ -2170,7 +2353,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   }
   buffer.close();
   // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
-  // the user's name as before.
+  // the user's full name, or none.
   const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
   pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
   pdf = AddPdfOutline(pdf, outlinePoints);

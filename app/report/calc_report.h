@@ -21,6 +21,7 @@
 #include "report_reader.h"
 
 class QByteArray;
+class QString;
 
 namespace korva::project {
 class Project;
@@ -66,7 +67,8 @@ struct TReportRequest {
   // files (a report that stopped for another soil layer is 7, anything else 0).
   std::optional<int> Status;
   // The PDF's author field when the project names nobody as "prepared by"; empty: the
-  // user's name. The project's "prepared by" always wins.
+  // user's full name as the account gives it, or none (never the login name). The
+  // project's "prepared by" always wins.
   std::string Author;
   // Result files written before this time belong to an earlier run and are left out (the
   // runner sets the start of its run, so that a run that wrote nothing shows no old numbers).
@@ -111,6 +113,15 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
 // comparison section (depth downward, x the unit side resistance): the same graph the
 // program's comparison window opens and the document draws.
 results::TGraphPlot ComparisonGraph(const TComparison& comparison, bool si);
+
+// A label of the report's input echo or chain ("UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M")
+// as the document prints it: sentence case, the units written as a reader writes them
+// ("Uniaxial compression strength of rock, kN/m²"), symbols in their case.
+QString LabelText(std::string_view label);
+
+// A check's ratio as the document prints it ("0.87"): two decimals, more where a ratio above
+// 1 would otherwise read "1.00" beside its "NOT OK" ("1.004"); "-" without a ratio.
+QString RatioText(const checks::Check& c);
 
 // The summary row of one analysed shaft.
 struct TShaftSummary {

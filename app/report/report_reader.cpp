@@ -64,23 +64,32 @@ std::optional<TLabelledValue> Labelled(std::string_view line) {
 }
 
 // A value line of a layer block: 7 blanks, a label padded to 50 or 51 characters, "=",
-// E10.3 and the estimation mark.
+// E10.3, the estimation mark and any remark after it. The label may hold a "=" of its own
+// ("INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG."): the separator is the one in column
+// 58 or 59.
 struct LayerLine {
   std::string Label;
   TPrinted Value;
   bool Estimated = false;
+  std::string Remark;
 };
 std::optional<LayerLine> LayerValueLine(std::string_view line) {
-  const std::size_t eq = line.find('=');
-  if (eq != 57 && eq != 58) return std::nullopt;
+  std::size_t eq = std::string_view::npos;
+  for (const std::size_t at : {std::size_t{57}, std::size_t{58}})
+    if (line.size() > at && line[at] == '=' && eq == std::string_view::npos) eq = at;
+  if (eq == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(eq + 1);
   const auto words = Words(rest);
   if (words.empty()) return std::nullopt;
   LayerLine l;
   l.Value = ReadPrinted(words[0]);
   if (!l.Value.Value && l.Value.Text.find('*') == std::string::npos) return std::nullopt;
-  if (words.size() > 2 || (words.size() == 2 && words[1] != "(*)")) return std::nullopt;
-  l.Estimated = words.size() == 2;
+  std::size_t next = 1;
+  if (words.size() > 1 && words[1] == "(*)") {
+    l.Estimated = true;
+    next = 2;
+  }
+  if (words.size() > next) l.Remark = std::string(Trim(line.substr(static_cast<std::size_t>(words[next].data() - line.data()))));
   l.Label = std::string(Trim(line.substr(0, eq)));
   return l;
 }
@@ -191,6 +200,7 @@ TReportFile ParseReport(std::string_view text) {
         lv.Label = v->Label;
         lv.Top = v->Value;
         lv.TopEstimated = v->Estimated;
+        lv.Remark = v->Remark;
         lv.Single = true;
         gecLayer->Values.push_back(std::move(lv));
       } else if (!gecLayer) {
@@ -244,6 +254,7 @@ TReportFile ParseReport(std::string_view text) {
           lv.Label = v->Label;
           lv.Top = v->Value;
           lv.TopEstimated = v->Estimated;
+          lv.Remark = v->Remark;
           layer->Values.push_back(std::move(lv));
         } else {
           auto it = std::find_if(layer->Values.begin(), layer->Values.end(), [&](const TLayerValue& x) {
@@ -257,6 +268,7 @@ TReportFile ParseReport(std::string_view text) {
           }
           it->Bottom = v->Value;
           it->BottomEstimated = v->Estimated;
+          if (it->Remark.empty()) it->Remark = v->Remark;
         }
         continue;
       }
@@ -496,6 +508,30 @@ std::string_view SeverityName(TSeverity s) {
   return s == TSeverity::Error ? "error" : s == TSeverity::Warning ? "warning" : "note";
 }
 
+namespace {
+
+// A line without the stars and blanks around it.
+std::string_view Unstarred(std::string_view line) {
+  std::string_view t = Trim(line);
+  while (!t.empty() && (t.front() == '*' || t.front() == ' ')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == '*' || t.back() == ' ')) t.remove_suffix(1);
+  return t;
+}
+
+// The severity the message file heads a message with: its first line "ERROR MESSAGE", a
+// banner of stars around ERROR or WARNING, or "NOTE:"; none for a message without a heading.
+std::optional<TSeverity> Heading(const TMessageBlock& b) {
+  if (b.Lines.empty()) return std::nullopt;
+  const std::string_view first = Trim(b.Lines.front());
+  const std::string_view core = Unstarred(first);
+  if (core == "ERROR MESSAGE" || (core == "ERROR" && core.size() < first.size())) return TSeverity::Error;
+  if (core == "WARNING" && core.size() < first.size()) return TSeverity::Warning;
+  if (StartsWith(first, "NOTE:")) return TSeverity::Note;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& blocks) {
   struct Rule {
     TMessageTopic topic;
@@ -552,11 +588,11 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
         break;
       }
     TMessageKind k;
-    // The main line: the one that names the kind, otherwise the first that is no heading or rule.
+    // The main line: the one that names the kind, otherwise the first that is no heading or
+    // rule; a line set between stars ("*** NEED ANOTHER SOIL LAYER ***") is its text.
     for (const std::string& l : b.Lines) {
-      const std::string_view t = Trim(l);
-      if (t.empty() || t.find("ERROR MESSAGE") != std::string_view::npos || t.find_first_not_of("-*") == std::string_view::npos ||
-          t.find("****") != std::string_view::npos)
+      const std::string_view t = Unstarred(l);
+      if (t.empty() || t == "ERROR MESSAGE" || t == "ERROR" || t == "WARNING" || t.find_first_not_of('-') == std::string_view::npos)
         continue;
       std::string upper(t);
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -566,13 +602,13 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
     }
     if (rule) {
       k.Topic = rule->topic;
-      k.Severity = rule->severity;
+      k.Severity = Heading(b).value_or(rule->severity);
       k.Name = rule->name;
       k.Meaning = rule->meaning;
     } else {
-      k.Severity = text.find("ERROR") != std::string::npos     ? TSeverity::Error
-                   : text.find("WARNING") != std::string::npos ? TSeverity::Warning
-                                                               : TSeverity::Note;
+      k.Severity = Heading(b).value_or(text.find("ERROR") != std::string::npos     ? TSeverity::Error
+                                       : text.find("WARNING") != std::string::npos ? TSeverity::Warning
+                                                                                   : TSeverity::Note);
       k.Name = "Other message";
       k.Meaning = "See the message itself (Appendix B).";
     }

@@ -31,6 +31,7 @@ struct TLayerValue {
   bool TopEstimated = false;
   bool BottomEstimated = false;
   bool Single = false;  // a layer-wide value (the LRFD factors): Top only
+  std::string Remark;   // text after the value and its mark (of the top, else the bottom), or empty
 };
 
 struct TReportLayer {

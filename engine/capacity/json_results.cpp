@@ -205,6 +205,20 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
   j.member("design", in.NLRFD == 1 ? "lrfd" : "asd");
   j.member("factor_of_safety_side", st.FST);
   j.member("factor_of_safety_base", st.FSB);
+  // How the design length is chosen: a design load's first length whose allowable total QDN
+  // exceeds it (ASD, and LRFD under the 1999 methods, with these factors of safety), or whose
+  // LRFD QU reaches it (LRFD under the 2018 set); or the design depth.
+  j.key("design_length_rule").begin_object();
+  const bool allowable = in.METHOD == 1 && !(in.gec10() && in.NLRFD == 1);
+  j.member("criterion", in.METHOD != 1 ? "design_depth" : allowable ? "allowable_exceeds_design_load" : "factored_reaches_design_load");
+  if (allowable) {
+    j.member("factor_of_safety_side", st.FST);
+    j.member("factor_of_safety_base", st.FSB);
+  } else {
+    j.key("factor_of_safety_side").null();
+    j.key("factor_of_safety_base").null();
+  }
+  j.end_object();
   j.member("print_increment", c.length(in.PINC));
   j.key("shaft").begin_object();
   j.member("diameter_min", c.length(in.DSTART));
