@@ -639,7 +639,7 @@ TEST(RunnerPdfDesignBasis, TheExclusionZonesAsEntered) {
         "Side resistance ignored over the top 5 ft."}},
       {"both", clay, {"No side resistance over the top 5 ft and the bottom 3 ft of the shaft, as entered.", "ignored over the top 5 ft and the bottom 3 ft."}},
       {"scour", slurp(kSource / "examples" / "gec10-2018-scour.kv8d"),
-       {"None: no length is excluded at the top or the bottom of the shaft. With the GEC-10 2018 set, no side resistance above the scour depth of 6 ft; below it"}},
+       {"None: no length is excluded at the top or the bottom of the shaft. With the GEC-10 2018 set, no side resistance above the scour depth of 6 ft, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
