@@ -242,7 +242,8 @@ std::string MethodComparison::json() const {
       j.member("qu", U.load(v.QU));
       j.member("factored_qu", U.load(v.factored));
       j.member("allowable", U.load(v.allowable));
-      if (v.design_reached) j.member("own_design_length", U.length(v.design_length));
+      // A set's own design length exists with a design load only (a design depth is shared).
+      if (raw_.METHOD == 1 && v.design_reached) j.member("own_design_length", U.length(v.design_length));
       else j.key("own_design_length").null();
       j.end_object();
     }
