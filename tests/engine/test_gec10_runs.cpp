@@ -12,6 +12,7 @@
 
 #include "capacity/analysis.h"
 #include "capacity/comparison.h"
+#include "capacity/gec10_layer_mean.h"
 #include "capacity/json_results.h"
 #include "frame/input_reader.h"
 #include "frame/run_status.h"
@@ -320,6 +321,160 @@ TEST(Gec10Run, ComparisonNamesWhatTheOtherSetCannotAnalyse) {
   EXPECT_EQ(other.set, settings::MethodSet::kGec10_2018);
   EXPECT_NE(other.refused.find("LAYER 3: THE GEC-10 2018 BETA METHOD NEEDS THE BLOW COUNT"), std::string::npos)
       << other.refused;
+}
+
+
+// ---- The layer-mean form: the method sheet's worked examples as projects -----------------
+
+// 4 significant figures of a sheet value computed with pi exact, against KORVA's pi = 3.142
+// (+0.013 %).
+void expect_sheet(double got, double sheet, const char* what) {
+  const double want = sheet * 3.142 / 3.14159265358979;
+  EXPECT_NEAR(got, want, std::fabs(want) * 6e-4) << what;
+}
+
+std::string settings_block(const std::string& lines) {
+  return "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\n" + lines + "[END KORVA SETTINGS]\n";
+}
+
+// E2: sand 0-60 ft (125 lb/ft3, water at the surface: 62.6 submerged), N60 22, phi' 36 given,
+// MS `limit`; a 4 ft shaft 40 ft long whose top 20 ft take no side resistance (the layer of the
+// example is 20-40 ft), scour 8 ft. `line3` chooses the loading.
+std::string e2(const std::string& evaluation, const std::string& line3 = "2 1 1 5 1 2 0 0 0 0 0",
+               int limit = 0) {
+  const std::string sand = "0.0 125 36 0 22 " + std::to_string(limit) + " 0 0.55 0.5\n";
+  return "E2\n1\n" + line3 + "\n4 0 0 0 20 0 3600000\n1 0 40 2.5 3\n1 60\n" + sand + sand + "2\n0 0\n" +
+         settings_block("scour_depth = 8\ngec10.evaluation = " + evaluation + "\n");
+}
+
+TEST(Gec10LayerMeanRun, E2InBothModes) {
+  const Analysis lm = analyse(e2("layer_mean")), pd = analyse(e2("per_step"));
+  ASSERT_EQ(lm.status, kStatusOk);
+  ASSERT_EQ(pd.status, kStatusOk);
+  // The sheet: layer means 106.1 tons, per depth 104.7 tons (pi exact).
+  expect_sheet(row_at(lm.c.passes.at(0), 40).QS, 106.1, "layer means");
+  expect_sheet(row_at(pd.c.passes.at(0), 40).QS, 104.7, "per step");
+  // The last step's chain: the means of the part 20-40 ft.
+  const DepthStep& last = lm.c.passes[0].t.steps.at(19);  // steps from 21 ft
+  ASSERT_EQ(last.z, 40);
+  ASSERT_TRUE(last.gec.layer_mean);
+  EXPECT_DOUBLE_EQ(last.gec.mean_top, 20);
+  EXPECT_DOUBLE_EQ(last.gec.mean_bottom, 40);
+  EXPECT_NEAR(last.gec.sand.sigv_pre, 1878, 1e-9);
+  EXPECT_NEAR(last.gec.sand.sigv_post, 1377.2, 1e-9);
+  EXPECT_NEAR(last.gec.sand.OCR, 3.384, 5e-4);
+  EXPECT_NEAR(last.gec.sand.beta, 0.6131, 5e-5);
+  EXPECT_NEAR(last.gec.fs, 844.4, 0.05);
+  // The running side resistance at a depth z is that of a shaft whose side ends at z: the
+  // chain on the means of 20 to z.
+  for (int L : {21, 25, 30, 40}) {
+    const double mid = (20.0 + L) / 2;
+    const double fs = gec10::sand_side(22, 62.6 * mid, 62.6 * (mid - 8), 0.6, 36).fs;
+    EXPECT_NEAR(row_at(lm.c.passes[0], L).QS, 3.142 * 4 * (L - 20) * fs / 2000, 1e-9) << L;
+  }
+  // The first foot is the per-step form's first foot.
+  EXPECT_DOUBLE_EQ(row_at(lm.c.passes[0], 21).QS, row_at(pd.c.passes[0], 21).QS);
+}
+
+TEST(Gec10LayerMeanRun, LimitUpliftAndFactorsApplyAsInThePerStepForm) {
+  // The layer's maximum side friction 200 lb/ft2 (below the mean chain's 844 lb/ft2) limits
+  // every slice: 0.1 tsf over 20 ft of a 4 ft shaft.
+  const Analysis limited = analyse(e2("layer_mean", "2 1 1 5 1 1 0 0 0 0 0", 200));
+  ASSERT_EQ(limited.status, kStatusOk);
+  const TableRow& r = row_at(limited.c.passes.at(0), 40);
+  EXPECT_NEAR(r.QS, 3.142 * 4 * 0.1 * 20, 1e-9);
+  EXPECT_NEAR(r.LRFD_QS, 0.55 * r.QS, 1e-9);
+  // Uplift: the reduction factor on the layer's unit side resistance.
+  const Analysis up = analyse(e2("layer_mean", "2 2 0.7 5 1 2 0 0 0 0 0"));
+  const Analysis down = analyse(e2("layer_mean"));
+  ASSERT_EQ(up.status, kStatusOk);
+  EXPECT_NEAR(row_at(up.c.passes.at(0), 40).QS, 0.7 * row_at(down.c.passes.at(0), 40).QS, 1e-9);
+}
+
+// E11: sand 0-30 ft (N60 20) over clay 30-70 ft (CIUC 2000 lb/ft2), both 125 lb/ft3 with the
+// water at the surface, a 4 ft shaft 50 ft long, no scour, LRFD.
+std::string e11(const std::string& settings) {
+  return "E11\n1\n2 1 1 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n2 0 50 2.5 3\n"
+         "1 30\n0.0 125 0 0 20 0 0 0.55 0.5\n0.0 125 0 0 20 0 0 0.55 0.5\n2\n0 0\n"
+         "2 70\n0 125 0.0 2000 0 0 0 0.45 0.4\n0 125 0.0 2000 0 0 0 0.45 0.4\n0 0\n" +
+         settings_block("layer.2.strength_test = CIUC\n" + settings);
+}
+
+TEST(Gec10LayerMeanRun, E11SandOverClayAndTheRoundedAngle) {
+  const Analysis a = analyse(e11("gec10.evaluation = layer_mean\n"));
+  ASSERT_EQ(a.status, kStatusOk);
+  const PassResult& p = a.c.passes.at(0);
+  const std::map<int, double> side = side_by_layer(p, 50);
+  // The sheet's sand means its five samples' (N1)60 (31.21); the slices' mean here is 31.20.
+  expect_sheet(side.at(0), 179.6, "sand");
+  expect_sheet(side.at(1), 120.6, "clay");
+  const TableRow& r = row_at(p, 50);
+  EXPECT_NEAR(r.QB, 9 * 3.142 / 4 * 16, 1e-9);  // 1999 clay base, Nc 9: the sheet's 113.1 tons
+  expect_sheet(r.QU, 413.3, "nominal");
+  expect_sheet(r.LRFD_QU, 198.3, "factored");
+  EXPECT_NEAR(p.t.steps.at(29).gec.sand.N1_60, 31.20, 0.005);
+
+  // phi' to a whole degree: 41 in every step's chain, the sand 178.7 tons.
+  const Analysis rounded = analyse(e11("gec10.evaluation = layer_mean\ngec10.round_phi = 1\n"));
+  ASSERT_EQ(rounded.status, kStatusOk);
+  expect_sheet(side_by_layer(rounded.c.passes.at(0), 50).at(0), 178.7, "sand, phi' rounded");
+  EXPECT_DOUBLE_EQ(rounded.c.passes[0].t.steps.at(29).gec.sand.phi_deg, 41);
+  // The switch applies per step too: every step's phi' is a whole degree.
+  const Analysis per_step = analyse(e11("gec10.round_phi = 1\n"));
+  ASSERT_EQ(per_step.status, kStatusOk);
+  for (int k = 0; k < 30; ++k) {
+    const gec10::SandSide& s = per_step.c.passes[0].t.steps.at(static_cast<std::size_t>(k)).gec.sand;
+    EXPECT_EQ(s.phi_deg, std::round(s.phi_unrounded)) << k;
+  }
+}
+
+TEST(Gec10LayerMeanRun, DeepUniformSandPerStepExceedsTheLayerMeansBy7Percent) {
+  // Sand 0-200 ft, N60 10, water at the surface, a 4 ft shaft 150 ft long. sigma'p = 3959
+  // lb/ft2 is reached at 63 ft: per step the upper part is overconsolidated, while the layer's
+  // mean stress (4695 lb/ft2) floors the mean OCR at 1.
+  auto sand = [](const std::string& evaluation) {
+    return "deep\n1\n2 1 1 5 1 2 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 0 150 2.5 3\n"
+           "1 200\n0.0 125 0 0 10 0 0 1 1\n0.0 125 0 0 10 0 0 1 1\n2\n0 0\n" +
+           settings_block("gec10.evaluation = " + evaluation + "\n");
+  };
+  const Analysis lm = analyse(sand("layer_mean")), pd = analyse(sand("per_step"));
+  ASSERT_EQ(lm.status, kStatusOk);
+  ASSERT_EQ(pd.status, kStatusOk);
+  const gec10::SandSide& mean = lm.c.passes[0].t.steps.at(149).gec.sand;
+  EXPECT_DOUBLE_EQ(mean.OCR, 1.0);
+  const double ratio = row_at(pd.c.passes[0], 150).QS / row_at(lm.c.passes[0], 150).QS;
+  EXPECT_NEAR(ratio, 1.0740, 5e-4);
+}
+
+TEST(Gec10LayerMeanRun, TheLoadSettlementWalkSeesTheDesignShaftsLayerValues) {
+  // The layered project (sand, clay, sand, scour 4 ft) to 50 ft: the unit side resistances
+  // the walk takes, over the shaft's steps, add up to the row's side resistance, and each layer
+  // carries one value (its part's) over its whole slices.
+  const Analysis a = analyse(layered("2 1 1 5 1 1 0 0 0 0 0", 50, "gec10.evaluation = layer_mean\n"));
+  ASSERT_EQ(a.status, kStatusOk);
+  const PassResult& p = a.c.passes.at(0);
+  const ProjectInput in = input_of(layered("2 1 1 5 1 1 0 0 0 0 0", 50, "gec10.evaluation = layer_mean\n"));
+  std::vector<double> FS_psi = p.t.FS_psi;
+  std::vector<LayerSteps> layers = p.t.layers;
+  gec10::shaft_side(in, p.t, p.g, 50, FS_psi, layers);
+  double sum = 0;
+  for (const DepthStep& s : p.t.steps)
+    if (s.z <= 50) sum += 3.142 * 5 * FS_psi[static_cast<std::size_t>(std::lround(s.z))] * 144 / 2000;
+  EXPECT_NEAR(sum, row_at(p, 50).QS, 1e-9);
+  // Sand 35-50 ft of the tip layer: the value of its part 35-50 down to the layer's bottom.
+  const double tip = FS_psi[50];
+  EXPECT_DOUBLE_EQ(FS_psi[36], tip);
+  EXPECT_DOUBLE_EQ(layers[2].FS_first * 2000 / 144, tip);
+  EXPECT_DOUBLE_EQ(layers[2].FS_last * 2000 / 144, tip);
+  EXPECT_NE(p.t.FS_psi[36], tip);  // the depth loop's own value: the part 35-36 ft
+  // The first sand's slices below the scour: one value, the partial slice 4-5 ft at its share.
+  EXPECT_DOUBLE_EQ(FS_psi[6], FS_psi[20]);
+  EXPECT_EQ(FS_psi[4], 0.0);
+  // Per step, nothing changes.
+  std::vector<double> same = p.t.FS_psi;
+  std::vector<LayerSteps> same_layers = p.t.layers;
+  gec10::shaft_side(input_of(layered("2 1 1 5 1 1 0 0 0 0 0", 50)), p.t, p.g, 50, same, same_layers);
+  EXPECT_EQ(same, p.t.FS_psi);
 }
 
 }  // namespace
