@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
 #include "frame/fortran_format.h"
 #include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 
 namespace korva::gec10 {
 
@@ -256,6 +259,12 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
     const std::string missing = limits::Gec10LayerProblem(static_cast<int>(I + 1), L.KSOIL, L.v.BLOWS[0],
                                                           L.v.BLOWS[1], L.v.CU[0], L.v.CU[1]);
     if (!missing.empty()) return missing;
+    if (warnings && L.KSOIL == kSand && in.gec10_layer_mean()) {
+      // The manual takes a layer's means only where (N1)60 scatters by less than 45 %.
+      const SliceSums s = layer_slices(in, profile, points, I, sigv_scour, std::numeric_limits<double>::infinity());
+      const double cov = population_cov(s.N1_60, s.N1_60_squared, s.length);
+      if (cov >= 0.45) warnings->push_back(layer + msg::kGecCovOf45 + " " + number(100 * cov, 1));
+    }
     if (L.KSOIL != kClay) continue;
     double alpha_max = 0, strength_max = 0;
     const StepRange range = step_range(L, in.TOPLEN);

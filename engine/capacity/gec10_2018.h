@@ -173,7 +173,8 @@ SideAt side_at(const SoilProfile& profile, const std::vector<StressPoint>& point
 // What keeps a project from the set's methods, in the engine's message words; empty when
 // nothing does: the scour depth below the profile, a sand without blow counts, a clay without
 // undrained strength, a strength that cannot be converted to a CIUC strength at a depth step.
-// `warnings` receives the once-per-layer warnings of the alpha correlation. The profile is the
+// `warnings` receives the once-per-layer warnings of the alpha correlation and, under the
+// layer-mean form, of a sand whose (N1)60 varies by 45 % or more over its part. The profile is the
 // estimated one (its layer depths are rounded on a copy as the depth loop rounds them).
 std::string check_project(const ProjectInput& in, const SoilProfile& profile,
                           std::vector<std::string>* warnings);

@@ -228,6 +228,10 @@ inline constexpr char kGecAlphaAbove1[] =
     ": ALPHA OF THE GEC-10 2018 CORRELATION EXCEEDS 1 AT LOW STRENGTH; LARGEST ALPHA =";
 inline constexpr char kGecStrengthAboveRange[] =
     ": SU,CIUC/PA EXCEEDS 2.5, BEYOND THE RANGE OF THE ALPHA CORRELATION; LARGEST SU,CIUC/PA =";
+// The layer-mean form: LAYER <n>: <text> <COV in percent>
+inline constexpr char kGecCovOf45[] =
+    ": THE COEFFICIENT OF VARIATION OF (N1)60 OVER THE LAYER'S PART IN THE SHAFT IS 45 % OR MORE, WHERE "
+    "THE GEC-10 2018 MANUAL DOES NOT TAKE A LAYER'S MEANS (DIVIDE THE LAYER); COV, % =";
 inline constexpr char kScourIgnored[] =
     "THE SCOUR DEPTH APPLIES TO THE GEC-10 2018 METHOD SET ONLY; THE FHWA 1999 METHODS IGNORE IT.";
 
@@ -364,6 +368,7 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"scour_below_profile", kScourBelowProfile},
     {"gec10.alpha_above_1", kGecAlphaAbove1},
     {"gec10.strength_above_range", kGecStrengthAboveRange},
+    {"gec10.cov_of_45", kGecCovOf45},
     {"scour_ignored", kScourIgnored},
 };
 

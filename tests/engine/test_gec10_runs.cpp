@@ -477,5 +477,27 @@ TEST(Gec10LayerMeanRun, TheLoadSettlementWalkSeesTheDesignShaftsLayerValues) {
   EXPECT_EQ(same, p.t.FS_psi);
 }
 
+
+TEST(Gec10LayerMeanRun, ScatteredBlowCountsAreReported) {
+  // The manual takes a layer's means where (N1)60 scatters by less than 45 % (COV, population).
+  // The lower sand with N60 from 2 to 60 over 35-70 ft scatters more; the upper one does not.
+  std::string project = layered("2 1 1 5 1 1 0 0 0 0 0", 50, "gec10.evaluation = layer_mean\n");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 0 0 2 ");
+  project.replace(project.find("0.0 125 0 0 30"), 14, "0.0 125 0 0 60");
+  std::vector<std::string> warnings;
+  EXPECT_EQ(method_set_problem(input_of(project), &warnings), "");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].substr(0, 75),
+            "LAYER 3: THE COEFFICIENT OF VARIATION OF (N1)60 OVER THE LAYER'S PART IN TH");
+  const double cov = std::stod(warnings[0].substr(warnings[0].rfind('=') + 1));
+  EXPECT_GE(cov, 45);
+  EXPECT_LT(cov, 100);
+  // Per step, no means and no warning.
+  warnings.clear();
+  project.replace(project.find("gec10.evaluation = layer_mean\n"), 30, "");
+  EXPECT_EQ(method_set_problem(input_of(project), &warnings), "");
+  EXPECT_TRUE(warnings.empty());
+}
+
 }  // namespace
 }  // namespace korva
