@@ -499,5 +499,77 @@ TEST(Gec10LayerMeanRun, ScatteredBlowCountsAreReported) {
   EXPECT_TRUE(warnings.empty());
 }
 
+
+TEST(Gec10Run, SheetExamplesE1ToE6PerStepAtTheirDepths) {
+  // The E1 profile (120 lb/ft3 to the water table at 10 ft, 62.6 lb/ft3 submerged below), a
+  // top exclusion of 10.5 ft so that the slices of the second layer have their middles on whole
+  // feet: sand 0-10 ft, 10-60 ft (N60 24), 60-120 ft (phi' 38 given, N60 10).
+  const std::string project =
+      "E1 to E4\n1\n2 1 1 5 1 2 0 0 0 0 0\n4 0 0 0 10.5 0 3600000\n3 10 100 2.5 3\n"
+      "1 10\n0.0 120 0 0 20 0 0 1 1\n0.0 120 0 0 20 0 0 1 1\n2\n0 0\n"
+      "1 60\n0.0 125 0 0 24 0 0 1 1\n0.0 125 0 0 24 0 0 1 1\n2\n0 0\n"
+      "1 120\n0.0 125 38 0 10 0 0 1 1\n0.0 125 38 0 10 0 0 1 1\n2\n0 0\n" + settings_block("");
+  const Analysis a = analyse(project);
+  ASSERT_EQ(a.status, kStatusOk);
+  auto chain_of = [](const Analysis& run, double z) {
+    for (const DepthStep& s : run.c.passes.at(0).t.steps)
+      if (s.z == z) return s.gec;
+    ADD_FAILURE() << "no step at " << z;
+    return gec10::SideAt{};
+  };
+  auto chain = [&](double z) { return chain_of(a, z); };
+  auto near4 = [](double got, double want, const char* what) { EXPECT_NEAR(got, want, std::fabs(want) * 6e-4) << what; };
+  // E4: the step at 31 ft.
+  const gec10::SideAt e4 = chain(31.5);
+  EXPECT_DOUBLE_EQ(e4.z, 31);
+  near4(e4.sand.sigv_pre, 2514.6, "sigv");
+  near4(e4.sand.N1_60, 22.02, "(N1)60");
+  near4(e4.sand.phi_deg, 39.85, "phi'");
+  near4(e4.sand.sigma_p, 6695, "sigma'p");
+  near4(e4.sand.OCR, 2.662, "OCR");
+  near4(e4.sand.K.K, 0.6727, "K0");
+  near4(e4.sand.beta, 0.5615, "beta");
+  near4(e4.fs, 1412, "fs");
+  // E1: the sample at 27 ft (N60 24): C_N 0.9667, (N1)60 23.20.
+  near4(chain(27.5).sand.CN, 0.9667, "C_N at 27 ft");
+  near4(chain(27.5).sand.N1_60, 23.20, "(N1)60 at 27 ft");
+  // E3: below its preconsolidation stress (N60 10: 3959 lb/ft2) OCR is 1 and K0 = 1 - sin 38;
+  // near the surface (sand with phi' 30 given, N60 20, 0.5 ft deep: OCR 100) K0 = 5.0 exceeds
+  // Kp = 3.000 and takes it.
+  const gec10::SideAt deep = chain(90);
+  near4(deep.sand.sigma_p, 3959, "sigma'p");
+  EXPECT_DOUBLE_EQ(deep.sand.OCR, 1.0);
+  near4(deep.sand.K.K, 0.3843, "K0 at OCR 1");
+  const Analysis shallow = analyse("E3\n1\n2 1 1 5 1 2 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 100 20 2.5 3\n"
+                                   "1 40\n0.0 120 30 0 20 0 0 1 1\n0.0 120 30 0 20 0 0 1 1\n2\n0 0\n" +
+                                   settings_block(""));
+  ASSERT_EQ(shallow.status, kStatusOk);
+  const gec10::SideAt top = chain_of(shallow, 1);
+  near4(top.sand.OCR, 100.0, "OCR at 0.5 ft");
+  near4(top.sand.K.K0, 5.0, "K0 before the limit");
+  EXPECT_TRUE(top.sand.K.at_passive);
+  EXPECT_NEAR(top.sand.K.K, 3.0, 1e-12);
+
+  // E6: clay submerged at 62.5 lb/ft3 (124.9 lb/ft3 with the water at the surface): at 40 ft
+  // the stress is 2500 lb/ft2; su 1500 lb/ft2 of each test type.
+  const struct {
+    const char* test;
+    double su_ciuc, alpha, fs;
+  } tests[] = {{"UU", 1874, 0.4919, 922.0}, {"UC", 1925, 0.4869, 937.2}, {"CIUC", 1500, 0.5398, 809.7}};
+  for (const auto& t : tests) {
+    const Analysis c = analyse(
+        "E6\n1\n2 1 1 5 1 2 0 0 0 0 0\n4 0 0 0 0.5 0 3600000\n1 0 45 2.5 3\n"
+        "2 70\n0 124.9 0.0 1500 0 0 0 1 1\n0 124.9 0.0 1500 0 0 0 1 1\n0 0\n" +
+        settings_block(std::string("layer.1.strength_test = ") + t.test + "\n"));
+    ASSERT_EQ(c.status, kStatusOk) << t.test;
+    const DepthStep& s = c.c.passes.at(0).t.steps.at(39);
+    ASSERT_EQ(s.z, 40.5);
+    near4(s.gec.clay.sigv, 2500, "sigv");
+    near4(s.gec.clay.conversion.su_ciuc, t.su_ciuc, t.test);
+    near4(s.gec.clay.alpha, t.alpha, t.test);
+    near4(s.gec.fs, t.fs, t.test);
+  }
+}
+
 }  // namespace
 }  // namespace korva
