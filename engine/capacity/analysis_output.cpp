@@ -39,9 +39,9 @@ SettlementInput settlement_input(const CapacityState& st, const PassResult& pass
   t.L = pass.table.rows.back().LENGTH * 12;
   // The unit side resistances this shaft sees (under the GEC-10 2018 layer-mean form, each
   // layer's value of this shaft's own part of it).
-  std::vector<double> FS_psi = pass.t.FS_psi;
+  std::vector<double> FS = pass.t.FS;
   std::vector<LayerSteps> layers = pass.t.layers;
-  gec10::shaft_side(in, pass.t, pass.g, static_cast<int>(pass.table.rows.back().LENGTH), FS_psi, layers);
+  gec10::shaft_side(in, pass.t, pass.g, static_cast<int>(pass.table.rows.back().LENGTH), FS, layers);
   for (std::size_t j = 0; j < st.profile.layers.size(); ++j) {
     const ProfileLayer& L = st.profile.layers[j];
     t.KSOIL.push_back(L.KSOIL);
@@ -55,7 +55,7 @@ SettlementInput settlement_input(const CapacityState& st, const PassResult& pass
     const std::ptrdiff_t i = depth_step(r.LENGTH, pass.t.depth_in);
     if (i >= 0 && pass.t.depth_in[static_cast<std::size_t>(i)] > 0) {
       t.P.push_back(pass.t.depth_in[static_cast<std::size_t>(i)]);
-      t.f.push_back(FS_psi[static_cast<std::size_t>(i)]);
+      t.f.push_back(FS[static_cast<std::size_t>(i)] * 2000 / 144);
     }
   }
   s.E = in.si() ? raw.Ec / 6.894 : raw.Ec;

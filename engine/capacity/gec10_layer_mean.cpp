@@ -119,7 +119,7 @@ LayerMeanStep LayerMeanRun::step(const ProjectInput& in, std::size_t I, double z
 }
 
 void shaft_side(const ProjectInput& in, const DepthTables& t, const PassGeometry& g, int L,
-                std::vector<double>& FS_psi, std::vector<LayerSteps>& layers) {
+                std::vector<double>& FS_by_index, std::vector<LayerSteps>& layers) {
   if (!in.gec10() || !in.gec10_layer_mean()) return;
   auto layer_mean_step = [](const DepthStep& s) {
     return s.gec.layer_mean && (s.method == DepthStep::kBetaGec10 || s.method == DepthStep::kAlphaGec10);
@@ -137,7 +137,7 @@ void shaft_side(const ProjectInput& in, const DepthTables& t, const PassGeometry
     if (!layer_mean_step(s) || j >= fs.size() || fs[j] < 0) continue;
     const double FS = limited(fs[j] * factor / 2000, s.FS_limit) * s.slice;
     const long idx = std::lround(s.z + g.BEX);
-    if (idx >= 0 && static_cast<std::size_t>(idx) < FS_psi.size()) FS_psi[static_cast<std::size_t>(idx)] = FS * 2000 / 144;
+    if (idx >= 0 && static_cast<std::size_t>(idx) < FS_by_index.size()) FS_by_index[static_cast<std::size_t>(idx)] = FS;
     if (first[j]) layers[j].FS_first = FS;
     first[j] = false;
     layers[j].FS_last = FS;

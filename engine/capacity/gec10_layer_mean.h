@@ -81,8 +81,9 @@ class LayerMeanRun {
 // walk's input): under the layer-mean form each sand and clay layer the shaft reaches carries
 // the unit side resistance of that shaft's own part of it (its value at the layer's last step
 // at or above the shaft's tip) over the whole layer, slice by slice with the layer's limit.
-// `FS_psi` (by step index) and `layers` are replaced where this applies; otherwise unchanged.
+// `FS` (tons/ft2 times the slice, by step index, as DepthTables::FS) and `layers` are replaced
+// where this applies; otherwise unchanged.
 void shaft_side(const ProjectInput& in, const DepthTables& t, const PassGeometry& g, int L,
-                std::vector<double>& FS_psi, std::vector<LayerSteps>& layers);
+                std::vector<double>& FS, std::vector<LayerSteps>& layers);
 
 }  // namespace korva::gec10

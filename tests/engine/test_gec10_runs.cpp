@@ -454,27 +454,27 @@ TEST(Gec10LayerMeanRun, TheLoadSettlementWalkSeesTheDesignShaftsLayerValues) {
   ASSERT_EQ(a.status, kStatusOk);
   const PassResult& p = a.c.passes.at(0);
   const ProjectInput in = input_of(layered("2 1 1 5 1 1 0 0 0 0 0", 50, "gec10.evaluation = layer_mean\n"));
-  std::vector<double> FS_psi = p.t.FS_psi;
+  std::vector<double> FS = p.t.FS;
   std::vector<LayerSteps> layers = p.t.layers;
-  gec10::shaft_side(in, p.t, p.g, 50, FS_psi, layers);
+  gec10::shaft_side(in, p.t, p.g, 50, FS, layers);
   double sum = 0;
   for (const DepthStep& s : p.t.steps)
-    if (s.z <= 50) sum += 3.142 * 5 * FS_psi[static_cast<std::size_t>(std::lround(s.z))] * 144 / 2000;
+    if (s.z <= 50) sum += 3.142 * 5 * FS[static_cast<std::size_t>(std::lround(s.z))];
   EXPECT_NEAR(sum, row_at(p, 50).QS, 1e-9);
   // Sand 35-50 ft of the tip layer: the value of its part 35-50 down to the layer's bottom.
-  const double tip = FS_psi[50];
-  EXPECT_DOUBLE_EQ(FS_psi[36], tip);
-  EXPECT_DOUBLE_EQ(layers[2].FS_first * 2000 / 144, tip);
-  EXPECT_DOUBLE_EQ(layers[2].FS_last * 2000 / 144, tip);
-  EXPECT_NE(p.t.FS_psi[36], tip);  // the depth loop's own value: the part 35-36 ft
+  const double tip = FS[50];
+  EXPECT_DOUBLE_EQ(FS[36], tip);
+  EXPECT_DOUBLE_EQ(layers[2].FS_first, tip);
+  EXPECT_DOUBLE_EQ(layers[2].FS_last, tip);
+  EXPECT_NE(p.t.FS[36], tip);  // the depth loop's own value: the part 35-36 ft
   // The first sand's slices below the scour: one value, the partial slice 4-5 ft at its share.
-  EXPECT_DOUBLE_EQ(FS_psi[6], FS_psi[20]);
-  EXPECT_EQ(FS_psi[4], 0.0);
+  EXPECT_DOUBLE_EQ(FS[6], FS[20]);
+  EXPECT_EQ(FS[4], 0.0);
   // Per step, nothing changes.
-  std::vector<double> same = p.t.FS_psi;
+  std::vector<double> same = p.t.FS;
   std::vector<LayerSteps> same_layers = p.t.layers;
   gec10::shaft_side(input_of(layered("2 1 1 5 1 1 0 0 0 0 0", 50)), p.t, p.g, 50, same, same_layers);
-  EXPECT_EQ(same, p.t.FS_psi);
+  EXPECT_EQ(same, p.t.FS);
 }
 
 
@@ -569,6 +569,30 @@ TEST(Gec10Run, SheetExamplesE1ToE6PerStepAtTheirDepths) {
     near4(s.gec.clay.alpha, t.alpha, t.test);
     near4(s.gec.fs, t.fs, t.test);
   }
+}
+
+
+TEST(Gec10LayerMeanRun, TheComparisonShowsTheShaftsLayerValuesByDepth) {
+  const std::string project =
+      layered("2 1 1 5 1 1 0 0 0 0 0", 50, "compare_method_sets = 1\ngec10.evaluation = layer_mean\n");
+  ProjectInput raw;
+  const ProjectInput p = input_of(project, &raw);
+  const OtherSetRun other = run_other_set(p);
+  Streams out;
+  out[kConsole].close();
+  Collect own;
+  MethodComparison cmp(out, raw, other);
+  ListenerFanOut both({&own, &cmp});
+  ASSERT_EQ(run_capacity(p, out, both), kStatusOk);
+  ASSERT_EQ(cmp.shafts().size(), 1u);
+  const PassResult& pass = own.passes.at(0);
+  std::vector<double> FS = pass.t.FS;
+  std::vector<LayerSteps> layers = pass.t.layers;
+  gec10::shaft_side(p, pass.t, pass.g, 50, FS, layers);
+  // The 2018 column (the project's set) in the lower sand: one value, the shaft's own.
+  for (const auto& row : cmp.shafts()[0].unit_side)
+    if (row[0] > 35) EXPECT_DOUBLE_EQ(row[2], FS[50]) << row[0];
+  EXPECT_NE(pass.t.FS[36], FS[50]);
 }
 
 }  // namespace
