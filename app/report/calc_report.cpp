@@ -1324,6 +1324,13 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
   b.Title(QStringLiteral("Design basis"));
   QString standard = gec10 ? QStringLiteral("Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC 10), with the AASHTO LRFD Bridge Design Specifications; layers of types without a 2018 method keep the 1999 methods below.")
                            : QStringLiteral("O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and Design Methods. FHWA-IF-99-025, Federal Highway Administration.");
+  if (gec10) {
+    // The set's evaluation of sand and clay, and its rounding of the friction angle.
+    standard += d.Gec10Evaluation == settings::Evaluation::kLayerMean
+                    ? QStringLiteral(" Evaluation: layer means, as the manual's worked example (Appendix A): the side resistance of sand and clay from the means of each layer's part inside the shaft and below the scour depth.")
+                    : QStringLiteral(" Evaluation: per step: the side resistance of sand and clay at the middle of every one-foot depth step.");
+    if (d.Gec10RoundPhi == 1) standard += QStringLiteral(" The friction angle from (N1)60 is rounded to a whole degree.");
+  }
   QString factors;
   if (Lrfd(in)) {
     factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")

@@ -1,5 +1,7 @@
 #include "comparison.h"
 
+#include "gec10_layer_mean.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -109,15 +111,26 @@ void MethodComparison::pass_done(const CapacityState& st, const PassResult& pass
     c.sets[theirs] = values_at(other_.st, *other, row, L);
   }
   if (pass.ICASE == 1 && other) {
-    // The unit side resistance of both sets on the common depth grid.
+    // The unit side resistance of both sets on the common depth grid, as this shaft sees it
+    // (under the GEC-10 2018 layer-mean form, each layer's value of this shaft's part of it).
+    auto seen = [L](const CapacityState& s, const PassResult& p) {
+      std::vector<double> FS = p.t.FS;
+      std::vector<LayerSteps> layers = p.t.layers;
+      gec10::shaft_side(s.in, p.t, p.g, L, FS, layers);
+      return FS;
+    };
+    const std::vector<double> own_fs = seen(st, pass), other_fs = seen(other_.st, *other);
+    auto at = [](const std::vector<double>& v, long i) {
+      return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0;
+    };
     const std::size_t n = std::min(pass.t.steps.size(), other->t.steps.size());
     for (std::size_t i = 0; i < n; ++i) {
       const DepthStep& a = pass.t.steps[i];
       const DepthStep& b = other->t.steps[i];
       if (a.z != b.z || std::lround(a.z + pass.g.BEX) > L) break;
       std::array<double, 3> row{a.z, 0, 0};
-      row[1 + mine] = a.FS;
-      row[1 + theirs] = b.FS;
+      row[1 + mine] = at(own_fs, std::lround(a.z + pass.g.BEX));
+      row[1 + theirs] = at(other_fs, std::lround(b.z + other->g.BEX));
       c.unit_side.push_back(row);
     }
   }

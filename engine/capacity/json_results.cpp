@@ -135,7 +135,9 @@ void curve_rows(JsonWriter& j, const CurveRows& rows) {
 }
 
 // The GEC-10 2018 chain of a step: the method, the part of the step's one-foot slice below the
-// scour depth and, for the set's own methods, every value of the chain at the slice's middle.
+// scour depth and, for the set's own methods, every value of the chain at the slice's middle
+// (under the layer-mean form, of sand and clay: on the means of the layer's part from its top
+// down to the step).
 void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
   const gec10::SideAt& g = d.gec;
   j.key("gec10").begin_object();
@@ -147,7 +149,12 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
   j.member("slice_below_scour", c.length(d.slice));
   if (g.kind == gec10::SideAt::kNone)
     j.member("effective_stress_after_scour", c.stress(d.SIGV_after_scour));
-  if (g.kind != gec10::SideAt::kNone) j.member("evaluated_at", c.length(g.z));
+  if (g.layer_mean) {
+    j.member("mean_from", c.length(g.mean_top));
+    j.member("mean_to", c.length(g.mean_bottom));
+  } else if (g.kind != gec10::SideAt::kNone) {
+    j.member("evaluated_at", c.length(g.z));
+  }
   if (g.kind == gec10::SideAt::kSand) {
     const gec10::SandSide& s = g.sand;
     j.member("effective_stress_before_scour", c.stress(s.sigv_pre));
@@ -155,8 +162,12 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
     j.member("n60", s.N60);
     j.member("overburden_factor", s.CN);
     j.member("n1_60", s.N1_60);
+    if (g.layer_mean) j.member("n1_60_cov", g.N1_60_cov);
     j.member("friction_angle", s.phi_deg);
     j.member("friction_angle_estimated", !s.phi_given);
+    j.member("friction_angle_rounded", s.phi_rounded);
+    if (s.phi_rounded) j.member("friction_angle_before_rounding", s.phi_unrounded);
+    j.member("interface_angle", s.phi_deg);
     j.member("preconsolidation_stress", c.stress(s.sigma_p));
     j.member("ocr", s.OCR);
     j.member("k0", s.K.K0);
@@ -235,6 +246,8 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.member("method_set", std::string(settings::MethodSetName(in.METHOD_SET)));
     j.member("scour_depth", c.length(in.SCOUR));
     j.member("compare_method_sets", in.COMPARE);
+    j.member("gec10_evaluation", std::string(settings::EvaluationName(in.GEC_EVALUATION)));
+    j.member("gec10_round_phi", in.GEC_ROUND_PHI);
   }
   // The calculation report's document fields and the loads of its checks, when given.
   if (!raw_.DOCUMENT.empty()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 #include "resistance.h"
 
 namespace korva {
@@ -113,6 +114,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
   const bool gec10 = in.gec10();
   const bool scoured = gec10 && in.SCOUR > 0;
   const double sigv_scour = scoured ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
+  gec10::LayerMeanRun layer_means;  // the set's layer-mean form, when the project takes it
 
   bool zero_socket_noted = false;
   std::vector<char> written;  // step indexes a step wrote
@@ -243,6 +245,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
 
       // Side resistance of the step.
       const double QS_above = QS;  // down to the step above
+      const double QSL_above = QSL;
       double FS = 0;
       DepthStep step;
       step.z = z;
@@ -265,7 +268,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         const gec10::Slice slice = gec10::slice_below(z, in.SCOUR);
         step.slice = slice.length;
         if (slice.length > 0) {
-          step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour);
+          step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour, in.GEC_ROUND_PHI);
           FS = step.gec.fs / 2000;
         }
         switch (K) {
@@ -345,6 +348,18 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           step.slice = gec10::slice_below(z, in.SCOUR).length;
         }
         add_side();
+      }
+      if (gec10::takes_layer_means(in, K)) {
+        // The layer-mean form replaces the step's side resistance: that of a shaft whose side
+        // resistance ends at z, on the means of each layer's part (gec10_layer_mean.h).
+        const gec10::LayerMeanStep lm = layer_means.step(in, I, z, step.gec, step.slice, QS_above, QSL_above,
+                                                         TRANLM, kPi * g.DSTEM, v.PHIS, v.SAND_M);
+        FS = lm.FS;
+        QS = lm.QS;
+        QSL = lm.QSL;
+        step.gec = lm.chain;
+        step.COEF = K == kSand ? lm.chain.sand.beta : lm.chain.clay.alpha;
+        if (K == kSand) step.angle_deg = lm.chain.sand.phi_deg;
       }
       if (K == kWeakRock && !t.weak_rock_met) {
         // The side resistance above the socket: the socket's own side (pi Ds Ls f over its

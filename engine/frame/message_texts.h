@@ -238,6 +238,10 @@ inline constexpr char kGecStrengthAboveRange[] =
 inline constexpr char kScourTip1[] = "shaft length ";
 inline constexpr char kScourTip2[] = " does not reach below the scour depth of ";
 inline constexpr char kScourTip3[] = "; it has no side or base resistance in the scoured profile (GEC-10 2018 set).";
+// The layer-mean form: LAYER <n>: <text> <COV in percent>
+inline constexpr char kGecCovOf45[] =
+    ": THE COEFFICIENT OF VARIATION OF (N1)60 OVER THE LAYER'S PART IN THE SHAFT IS 45 % OR MORE, WHERE "
+    "THE GEC-10 2018 MANUAL DOES NOT TAKE A LAYER'S MEANS (DIVIDE THE LAYER); COV, % =";
 inline constexpr char kScourIgnored[] =
     "THE SCOUR DEPTH APPLIES TO THE GEC-10 2018 METHOD SET ONLY; THE FHWA 1999 METHODS IGNORE IT.";
 
@@ -376,6 +380,7 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"scour_below_rounded_bottom.2", kScourBelowRoundedBottom2},
     {"gec10.alpha_above_1", kGecAlphaAbove1},
     {"gec10.strength_above_range", kGecStrengthAboveRange},
+    {"gec10.cov_of_45", kGecCovOf45},
     {"scour_ignored", kScourIgnored},
     {"scour_tip.1", kScourTip1},
     {"scour_tip.2", kScourTip2},

@@ -26,6 +26,12 @@ SOURCES = [
     ("OTH96", "O'Neill, M. W., Townsend, F. C., Hassan, K. M., Buller, A. and Chan, P. S. (1996). "
               "Load Transfer for Drilled Shafts in Intermediate Geomaterials. FHWA-RD-95-172 "
               "(repeated in OR99)."),
+    ("BTCL18", "Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: "
+               "Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC-10), Appendix A: the "
+               "cohesionless chain from (N1)60 on layer means, the α method on the CIUC strength, the "
+               "sand base 0.60 N̄60, scour."),
+    ("CK93", "Chen, Y.-J. and Kulhawy, F. H. (1993). The relationships among the undrained strengths "
+             "of CIUC, UU and UC tests, as Brown et al. (2018) cite them."),
     ("PT79", "Pells, P. J. N. and Turner, R. M. (1979). Elastic solutions for the design and "
              "analysis of rock-socketed piles. Canadian Geotechnical Journal 16(3) (as charted in "
              "RO88)."),
@@ -125,6 +131,8 @@ def inputs_table(p):
     rows.append(("Water table", f"{number(p.water_table)} {u}"))
     if p.large_base:
         rows.append(("Sand base option", "large-base and shallow-base reductions on"))
+    if p.settings:
+        rows.append(("Settings section", ", ".join(f"`{k} = {v}`" for k, v in p.settings.items())))
     if p.length_variation:
         rows.append(("Length variation", f"down to {number(p.length_variation[0])} {u} by {number(p.length_variation[1])} {u}"))
     if p.charts:

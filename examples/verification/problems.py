@@ -10,9 +10,11 @@ the generic checks of independent/check.py.
 
 import math
 
+from independent import gec10 as G
 from independent import published as pub
 from independent.capacity import Published
 from independent.rules import RuleAnalysis, PI, rnd, beta_sand, phi_from_n
+from independent.project import SAND
 from independent.units import EXACT_SI, FT_PER_M
 from independent import walk as W
 from projects import P
@@ -78,6 +80,9 @@ PATHS = [
     ("si-rock", "SI input: rock strengths, moduli, spacing, socket diameter"),
     ("si-weak", "SI input: weak-rock slump in m"),
     ("si-load", "SI input: design load in kN (method 1)"),
+    ("gec10-lm", "GEC-10 2018 set on layer means: sand (β chain) and clay (α on the CIUC strength, UC test)"),
+    ("gec10-scour", "GEC-10 2018 set: scour depth (no side above it, f~s~ on the stress after scour)"),
+    ("gec10-sand-base", "GEC-10 2018 set: sand base 0.60 N̄60 over 2B, no large-base or shallow-base reduction"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules).
@@ -124,6 +129,11 @@ R = {
     "si": "SI input converted with KORVA's rounded factors (3.2808, 20.885, 6.3659, 0.1124 ...) "
           "and layer depths and lengths in whole feet",
     "rigid": "",
+    "lm-slices": "the means over the one-foot slices below the scour depth, each at its middle "
+                 "(KORVA's rule); the published means are taken over the layer's part as integrals, "
+                 "which differ where the quantity is not linear in depth ((N1)60, the CIUC strength)",
+    "zone-2018": "N̄60 the mean of the blow counts at the whole-foot steps L + 1 to L + 2B (KORVA's "
+                 "rule); the published mean is over the depth 2B below the base",
 }
 
 
@@ -768,3 +778,94 @@ def p27(C):
     C.key("QDN at the design length", "kN", jrow(C)["allowable"], C.load(g.design["allowable"]), None, digits=1)
     C.key("QDN one foot shorter", "kN", jpass(C)["rows"][-2]["allowable"], C.load(g.rows[-2]["allowable"]), None, digits=1)
     socket_keys(C)
+
+
+@problem("28-gec10-layer-means", "GEC-10 2018 set on layer means: sand and clay below a scour depth, "
+         "sand base, LRFD", ["gec10-lm", "gec10-scour", "gec10-sand-base", "lrfd", "method2", "tz-sand"])
+def p28(C):
+    pb = Published(C.p)
+    layers = pb.inp.layers
+    zs, B = pb.inp.scour, C.passes[0].D
+    L = rrow(C)["length"]
+    C.say("GEC-10 2018 (Brown et al. 2018, Appendix A), applied as its worked example does, to layer "
+          "means: for each layer, its part inside the shaft and below the scour depth (6 ft) and the "
+          "means of N60, (N1)60 = C~N~·N60 (C~N~ = (pa/σ′v,pre)^0.5^ ≤ 2) and of the effective "
+          "stresses before and after scour; φ′ = 27.5 + 9.2 log (N1)60 from the mean (N1)60, "
+          "σ′p = 0.47·pa·N̄60^0.6^, OCR = σ′p/σ̄′v,pre ≥ 1, K0 = (1 − sin φ′)·OCR^sin\\ φ′^ ≤ Kp, "
+          "β = K0·tan φ′, f~s~ = β·σ̄′v,post, R = π·B·Δz·f~s~. Clay: the UC strength converted to "
+          "CIUC (Chen and Kulhawy 1993: su(UC)/su(CIUC) = 0.893 + 0.513 log(su/σ′v)), α = 0.30 + "
+          "0.17/(s̄u,CIUC/pa), f~s~ = α·s̄u,CIUC. Base in sand: q~b~ = 0.60·N̄60 tsf ≤ 30, N̄60 over 2B "
+          "below the base. pa = 2116 lb/ft²; the stress after scour is σ′v,pre(z) − σ′v,pre(6 ft).")
+    C.say("KORVA's rules: the means over the one-foot slices the side covers, each at its middle, "
+          "weighted by length; a layer above the tip whole, the tip layer down to the tip; π = 3.142; "
+          "the base's N̄60 the mean of the steps L + 1 to L + 2B; the 1999 clay base. The "
+          "load-settlement walk takes each layer's unit side resistance of this shaft over the layer.")
+
+    def sand_at(il):
+        def at(z):
+            pre = pb.sv(z)
+            N = pb.val(il, "N", z)
+            return dict(N=N, n1=G.overburden_factor(pre) * N, pre=pre, post=pre - pb.sv(zs))
+        return at
+
+    def clay_at(il):
+        def at(z):
+            su = pb.val(il, "cu", z)
+            return dict(ciuc=G.ciuc_strength(su, pb.sv(z), "UC"))
+        return at
+
+    j_before = r_before = p_before = 0.0
+    fs_pub, qs_pub, fqs_pub = [], 0.0, 0.0
+    for n, il in enumerate(layers, 1):
+        a, b = max(il.top_in, zs), min(il.bottom_in, L)
+        if b <= a:
+            continue
+        part = f"layer {n} ({a:g}–{b:g} ft)"
+        kj, kr = jstep(C, b)["gec10"], rstep(C, b).chain
+        C.check("key values", f"{part} mean_from", kj["mean_from"], kr["mean_from"])
+        if il.kind == SAND:
+            m = G.part_means(a, b, sand_at(il))
+            p = G.sand_chain(m["N"], m["n1"], m["pre"], m["post"])
+            C.key(f"{part}: mean σ′v before scour", "lb/ft²", kj["effective_stress_before_scour"], kr["sv_pre"],
+                  m["pre"], digits=1)
+            C.key(f"{part}: mean σ′v after scour", "lb/ft²", kj["effective_stress_after_scour"], kr["sv_post"],
+                  m["post"], digits=1)
+            C.key(f"{part}: mean N60", "", kj["n60"], kr["N"], m["N"], digits=3)
+            C.key(f"{part}: mean (N1)60", "", kj["n1_60"], kr["n1"], m["n1"], R["lm-slices"], digits=3)
+            C.key(f"{part}: φ′ from the mean (N1)60", "°", kj["friction_angle"], kr["phi"], p["phi"], R["lm-slices"],
+                  digits=3)
+            C.key(f"{part}: OCR", "", kj["ocr"], kr["ocr"], p["ocr"], digits=4)
+            C.key(f"{part}: β", "", kj["beta"], kr["beta"], p["beta"], R["lm-slices"], digits=4)
+        else:
+            m = G.part_means(a, b, clay_at(il))
+            p = G.clay_chain(m["ciuc"])
+            C.key(f"{part}: mean su,CIUC", "lb/ft²", kj["ciuc_strength"], kr["su_ciuc"], p["su_ciuc"],
+                  R["lm-slices"], digits=1)
+            C.key(f"{part}: α", "", kj["alpha"], kr["alpha"], p["alpha"], R["lm-slices"], digits=4)
+        C.key(f"{part}: f~s~", "lb/ft²", kj["unit_side_resistance"], kr["fs"], p["fs"], R["lm-slices"], digits=1)
+        R_pub = math.pi * B * (b - a) * p["fs"] / 2000
+        j_end, r_end = jstep(C, b)["side_resistance"], rstep(C, b).QS
+        C.key(f"{part}: side resistance", C.u["load"], j_end - j_before, C.load(r_end - r_before), R_pub,
+              R["lm-slices"] + "; " + R["pi"], digits=2)
+        j_before, r_before = j_end, r_end
+        fs_pub.append((a, b, p["fs"]))
+        qs_pub += R_pub
+        fqs_pub += il.phis * R_pub
+    # The base in sand: the mean blow count below it.
+    N_pub = G.part_means(L, L + 2 * B, lambda z: dict(N=pb.val(pb.layer(z), "N", z)))["N"]
+    N_rule = sum(rstep(C, L + k).N for k in range(1, int(2 * B) + 1)) / int(2 * B)
+    C.key("N̄60 below the base", "", None, N_rule, N_pub, R["zone-2018"], check=False, digits=3)
+    qb_pub = math.pi / 4 * B * B * G.sand_base_tsf(N_pub)
+    r, j = rrow(C), jrow(C)
+    tip = pb.layer(L + 1e-9)
+    for k, name, p in (("qs", f"QS at L = {L:g} ft", qs_pub), ("qb", "QB (0.60 N̄60 tsf)", qb_pub),
+                       ("qu", "QU = QS + QB", qs_pub + qb_pub),
+                       ("factored_qu", "LRFD QU = Σ φs R + φb QB", fqs_pub + tip.phit * qb_pub)):
+        why = {"qs": R["lm-slices"] + "; " + R["pi"], "qb": R["zone-2018"] + "; " + R["pi"]}.get(
+            k, "from the differences of QS and QB")
+        C.key(name, C.u["load"], j[k], C.load(r[k]), p, why)
+
+    def fs_of(z):
+        return next((f for a, b, f in fs_pub if a < z <= b), 0.0)
+    walk_keys(C, fs_pub=fs_of, qb_pub=qb_pub,
+              note="the published column walks the published layer values in 1 in segments")

@@ -150,3 +150,14 @@ add(Project("27-si-decomposed-design-load", "Verification 27: SI units, decompos
             units=2, method=1, print_increment=1, d_min=1, ec=27000000, water_table=50,
             load_or_depth=2500, fs_side=2, fs_base=3,
             layers=[Layer(IGM_SAND, 25, dict(gamma=20, N=55, nu=0.3, EL=150000, Ds=1))]))
+
+add(Project("28-gec10-layer-means", "Verification 28: GEC-10 2018 layer means, sand/clay/sand, 6 ft scour",
+            lrfd=1, d_min=4, water_table=0, load_or_depth=45,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=12), dict(gamma=125, N=22), side_procedure=2,
+                          phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 35, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500),
+                          phi_side=0.45, phi_base=0.4),
+                    Layer(SAND, 70, dict(gamma=130, N=30), dict(gamma=130, N=40), side_procedure=2,
+                          phi_side=0.55, phi_base=0.5)],
+            settings={"method_set": "GEC-10 2018", "scour_depth": "6", "gec10.evaluation": "layer_mean",
+                      "layer.2.strength_test": "UC"}))

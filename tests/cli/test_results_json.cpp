@@ -150,6 +150,35 @@ TEST(ResultsJson, TheDesignLengthRuleWithItsFactorsOfSafety) {
     if (std::getline(lines, qdn)) EXPECT_EQ(qdn, "qdn");
   }
   fs::remove_all(dir);
+
+TEST(ResultsJson, TheGec10EvaluationAndTheLayerMeansOfTheTrace) {
+  // The bundled 2018 example per step, and with layer means and phi' rounded.
+  const fs::path example = kSource / "examples" / "gec10-2018-scour.kv8d";
+  const fs::path step = run_copy(example);
+  const std::string per_step = slurp(with(step, ".json"));
+  EXPECT_NE(per_step.find("\"gec10_evaluation\": \"per_step\",\n    \"gec10_round_phi\": false"), std::string::npos);
+  EXPECT_NE(per_step.find("\"evaluated_at\": "), std::string::npos);
+  EXPECT_NE(per_step.find("\"interface_angle\": "), std::string::npos);
+  EXPECT_EQ(per_step.find("\"mean_from\""), std::string::npos);
+  fs::remove_all(step.parent_path());
+
+  const fs::path dir = temp_dir();
+  const fs::path project = dir / "means.kv8d";
+  ASSERT_EQ(sh("sed 's/^compare_method_sets = 1/gec10.evaluation = layer_mean\\r\\ngec10.round_phi = 1/' " +
+               q(example) + " > " + q(project)).code, 0);
+  const fs::path copy = run_copy(project);
+  const std::string json = slurp(with(copy, ".json"));
+  EXPECT_NE(json.find("\"gec10_evaluation\": \"layer_mean\",\n    \"gec10_round_phi\": true"), std::string::npos);
+  // The first sand's step at 30 ft: its means from the scour depth (6 ft) down to 30 ft.
+  EXPECT_NE(json.find("\"mean_from\": 6,\n            \"mean_to\": 30,"), std::string::npos);
+  EXPECT_NE(json.find("\"n1_60_cov\": "), std::string::npos);
+  EXPECT_NE(json.find("\"friction_angle\": 40,"), std::string::npos);
+  EXPECT_NE(json.find("\"friction_angle_before_rounding\": "), std::string::npos);
+  const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
+                     " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
+  EXPECT_EQ(c.code, 0) << c.out;
+  fs::remove_all(dir);
+  fs::remove_all(copy.parent_path());
 }
 
 TEST(ResultsJson, TheCheckFindsAWrongValue) {

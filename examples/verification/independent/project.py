@@ -69,6 +69,9 @@ class Project:
     charts: Optional[tuple] = None               # (min length, length step, diameter step, [settlements])
     tz_depths: List[float] = field(default_factory=list)
     layers: List[Layer] = field(default_factory=list)
+    # The settings section after the fixed layout (key: value, in order): the method set, the
+    # scour depth, the GEC-10 2018 options, "layer.N.key" values; none: no section.
+    settings: Dict[str, str] = field(default_factory=dict)
 
     @property
     def si(self):
@@ -143,4 +146,8 @@ def write_project(p: Project) -> str:
     if p.tz_depths:
         lines.append(str(len(p.tz_depths)))
         lines += [number(d) for d in p.tz_depths]
+    if p.settings:
+        lines += ["[KORVA SETTINGS]", "version = 1"]
+        lines += [f"{k} = {v}" for k, v in p.settings.items()]
+        lines.append("[END KORVA SETTINGS]")
     return "\n".join(lines) + "\n"

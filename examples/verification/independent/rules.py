@@ -4,9 +4,11 @@ This module imports nothing from the program and reads none of its files. It rep
 technical manual states the program does: the one-foot depth steps, the estimation of parameters
 left at zero, the unit side and base resistance of each soil and rock type with the program's
 constants (pi as 3.142, 57.29 degrees per radian, the rounded unit factors), the averaging zone
-below the base, the table of results and the design length. Where these rules depart from the
-published methods, the published value is computed separately (published.py) and the difference
-is printed with its reason.
+below the base, the table of results and the design length; under the GEC-10 2018 set (sand and
+clay on layer means: the means over the one-foot slices below the scour depth, the running side
+resistance of a shaft whose side ends at a step, the sand base 0.60 N-bar over 2B) with the
+equations of gec10.py. Where these rules depart from the published methods, the published value
+is computed separately (published.py, gec10.py) and the difference is printed with its reason.
 
 Internal units, as the manual states them: ft, tons of 2000 lb, lb/ft3, lb/ft2 in the side
 formulas, tons/ft2 for unit resistances, tons/ft2 for moduli.
@@ -14,6 +16,7 @@ formulas, tons/ft2 for unit resistances, tons/ft2 for moduli.
 
 import math
 
+from . import gec10 as G
 from .project import (SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND,
                       GRAVEL)
 from .units import ENGLISH, PROGRAM_SI
@@ -86,6 +89,13 @@ class Inputs:
             lmin, lstep, dstep, s = p.charts
             self.charts = (lmin * L, lstep * L, dstep * L, list(s))
         self.tz_depths = [d * L for d in p.tz_depths]
+        # The settings section: the GEC-10 2018 set (technical manual, The GEC-10 2018 / AASHTO
+        # LRFD method set), its scour depth and evaluation.
+        st = p.settings
+        self.gec10 = st.get("method_set") == "GEC-10 2018"
+        self.scour = float(st.get("scour_depth", 0)) * L
+        self.layer_mean = st.get("gec10.evaluation") == "layer_mean"
+        self.round_phi = st.get("gec10.round_phi") == "1"
         self.layers = []
         top = 0.0
         for k, lay in enumerate(p.layers):
@@ -110,6 +120,9 @@ class Inputs:
             il.iside = lay.side_procedure if lay.side_procedure in (1, 2) else 3
             il.coef = list(lay.coef)
             il.slump_in = f.slump_in
+            il.phi_raw = list(il.v.get("phi", [0.0, 0.0]))   # before the estimation pass
+            il.strength_test = st.get(f"layer.{k + 1}.strength_test", "UU")
+            il.sand_m = float(st.get(f"layer.{k + 1}.sand_m", 0.6))
             self.layers.append(il)
 
     def get(self, il, key):
@@ -408,6 +421,7 @@ class RuleAnalysis:
         AB = g.AB
         nzone = g.nzone
         qsw = None
+        self.lm = {}   # the layer-mean sums of the layer being stepped
         for il in inp.layers:
             if il.bottom <= inp.toplen:
                 continue
@@ -515,7 +529,11 @@ class RuleAnalysis:
                     s.weak = q
                 # side resistance
                 fs = 0.0
-                if coef > 0:
+                if inp.gec10:
+                    if il.kind not in (SAND, CLAY) or not inp.layer_mean:
+                        raise NotImplementedError("the GEC-10 2018 rules here cover sand and clay on layer means")
+                    fs, QS, QSL = self.gec10_side(s, il, z, H, perim, tranlm, QS, QSL)
+                elif coef > 0:
                     if inp.kcycl == 2:
                         fbase = inp.rcycl * fbase
                         if inp.ratio > 1:
@@ -575,6 +593,8 @@ class RuleAnalysis:
                         qb = 0.0
                     rockstep = 0
                     nzone = int(2 * B)
+                elif il.kind == SAND and inp.gec10:
+                    qb = G.sand_base_tsf(N) * AB   # no large-base or shallow-base reduction
                 elif il.kind in (SAND, GRAVELLY_SAND, GRAVEL):
                     phideg = val("phi") if il.kind == SAND else 0.0
                     if N != 0:
@@ -602,7 +622,7 @@ class RuleAnalysis:
                     qb = AB * abs(qmax)
                 if inp.kcycl == 2:
                     qb = 0.0
-                s.QB, s.AB, s.rockstep = qb, AB, rockstep
+                s.QB, s.AB, s.rockstep, s.N, s.qmax = qb, AB, rockstep, N, qmax
                 steps.append(s)
         g.steps = steps
         g.by_depth = {round(s.depth, 6): s for s in steps}
@@ -616,9 +636,80 @@ class RuleAnalysis:
         s = g.by_depth.get(round(d, 6))
         return s
 
+    def gec10_side(self, s, il, z, H, perim, tranlm, QS, QSL):
+        """A sand or clay step of the GEC-10 2018 set on layer means: the step's slice (z - 1, z]
+        cut at the scour depth adds its values at its middle to the layer's length-weighted means;
+        the chain on the means; the running side resistance of a shaft whose side ends at z (the
+        layers above whole, this one down to z), the limit applied slice by slice. Returns the
+        step's unit side resistance times its slice (tons/ft2) and the running sums."""
+        inp = self.inp
+        zs = inp.scour
+        lm = self.lm
+        if lm.get("layer") is not il:
+            lm.clear()
+            lm.update(layer=il, QS0=QS, QSL0=QSL, means=G.Means(), slices=[])
+        top = max(z - 1, zs)
+        ln = z - top if z > top else 0.0
+        s.slice = ln
+        means = lm["means"]
+        if ln > 0:
+            zm = (top + z) / 2
+            pre = self.sig(zm)
+            post = pre - (self.sig(zs) if zs > 0 else 0.0)
+            val = lambda key: interp_ends(*inp.get(il, key), zm - il.top, H)
+            if il.kind == SAND:
+                N = val("N")
+                n1 = G.overburden_factor(pre) * N
+                phi = interp_ends(*il.phi_raw, zm - il.top, H) if il.phi_raw[0] > 0 and il.phi_raw[1] > 0 else 0.0
+                means.add(ln, N=N, n1=n1, n1sq=n1 * n1, cn=G.overburden_factor(pre), pre=pre, post=post, phi=phi)
+            else:
+                su = val("cu")
+                means.add(ln, su=su, ciuc=G.ciuc_strength(su, pre, il.strength_test), pre=pre)
+            lm["slices"].append((ln, tranlm))
+            lm.setdefault("top", top)   # the part's top: its first slice's
+        s.chain = None
+        f = 0.0
+        if means.w > 0:
+            if il.kind == SAND:
+                s.chain = G.sand_chain(means["N"], means["n1"], means["pre"], means["post"], il.sand_m,
+                                       means["phi"], inp.round_phi)
+                s.chain.update(cn=means["cn"], cov=means.cov("n1", "n1sq"))
+            else:
+                s.chain = G.clay_chain(means["ciuc"])
+                s.chain.update(su=means["su"], pre=means["pre"])
+            s.chain.update(mean_from=lm["top"], mean_to=z)
+            u = (inp.rcycl * (inp.ratio if inp.ratio > 1 else 1.0)) if inp.kcycl == 2 else 1.0
+            f = s.chain["fs"] * u / 2000
+        limited = lambda x, T: min(x, T) if T > 0.0001 else x
+        R = sum(length * limited(f, T) for length, T in lm["slices"])
+        s.f_layer = f
+        return limited(f, tranlm) * ln, lm["QS0"] + perim * R, lm["QSL0"] + il.phis * perim * R
+
+    def shaft_fs(self, g, L):
+        """The unit side resistance (tons/ft2 times the slice) of each step as a shaft of length L
+        sees it: on layer means, each layer it reaches carries that shaft's value of it (the
+        layer's value at its last step above the tip) over all its slices."""
+        inp = self.inp
+        fs = [s.fs for s in g.steps]
+        if not (inp.gec10 and inp.layer_mean):
+            return fs
+        zL = L - rnd(g.BEX)
+        design = {}
+        for s in g.steps:
+            if getattr(s, "chain", None) is not None and s.depth <= zL + 1e-9:
+                design[id(s.layer)] = s.f_layer
+        for i, s in enumerate(g.steps):
+            if id(s.layer) in design and getattr(s, "slice", None) is not None:
+                T = s.layer.tranlm / 2000
+                f = design[id(s.layer)]
+                fs[i] = (min(f, T) if T > 0.0001 else f) * s.slice
+        return fs
+
     def averaged(self, g, L):
         """Base resistance of a base at depth L, averaged over the zone below it."""
         inp = self.inp
+        if inp.gec10 and inp.kcycl == 1 and self.layer_at(L).kind == SAND:
+            return self.gec10_base(g, L)
         if g.D < 1:
             s = self.qb_at(g, L)
             return s.QB if s else 0.0
@@ -641,6 +732,30 @@ class RuleAnalysis:
             num += w * v
             den += w
         return num / den
+
+    def gec10_base(self, g, L):
+        """The GEC-10 2018 sand base: 0.60 times the mean blow count of the steps L + 1 ...
+        L + n below the base (n = 2 Bb in whole feet; a rock step below a soil base takes the
+        last blow count of soil), at most 30 tsf, on the base area; the layer's base limit at L."""
+        n = max(1, g.nzone)
+        first = self.qb_at(g, L + 1)
+        total, last_soil = 0.0, first.N if first else 0.0
+        for j in range(1, n + 1):
+            s = self.qb_at(g, L + j)
+            N = s.N if s else 0.0
+            if s and s.rockstep == 1:
+                last_soil = N
+            elif s and first and first.rockstep == 1:
+                N = last_soil
+            total += N
+        qb = G.sand_base_tsf(total / n) * g.AB
+        at = self.qb_at(g, L)
+        qmax = at.qmax if at else 1e10
+        if qmax < -1e-6:
+            qb = abs(qmax) * g.AB
+        if g.AB > 0 and qmax < qb / g.AB:
+            qb = g.AB * abs(qmax)
+        return qb
 
     def rows(self, g):
         inp = self.inp
@@ -667,7 +782,10 @@ class RuleAnalysis:
                      allowable=qs / inp.fst + qb / inp.fsb, qu_per_volume=(qs + qb) / vol if vol else 0.0,
                      factored_qs=qsl, factored_qb=qbl, factored_qu=qsl + qbl, step=s)
             g.rows.append(r)
-            if inp.method == 1 and r["allowable"] > inp.P:
+            # With a design load: the allowable load above it, or under the GEC-10 2018 set with
+            # LRFD the factored resistance reaching it (a factored design load).
+            if inp.method == 1 and (r["factored_qu"] >= inp.P if inp.gec10 and inp.nlrfd == 1
+                                    else r["allowable"] > inp.P):
                 g.design = r
                 break
             if inp.method == 2 and L >= g.target - 1e-9:
