@@ -147,9 +147,12 @@ TEST(ResultsJson, TheDesignLengthRuleWithItsFactorsOfSafety) {
     if (std::string(c.expected) == "design_depth None None") continue;
     std::getline(lines, obeyed);
     EXPECT_EQ(obeyed, "obeyed");
-    if (std::getline(lines, qdn)) EXPECT_EQ(qdn, "qdn");
+    if (std::getline(lines, qdn)) {
+      EXPECT_EQ(qdn, "qdn");
+    }
   }
   fs::remove_all(dir);
+}
 
 TEST(ResultsJson, TheGec10EvaluationAndTheLayerMeansOfTheTrace) {
   // The bundled 2018 example per step, and with layer means and phi' rounded.
