@@ -229,6 +229,9 @@ QString LabelText(std::string_view label) {
     if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
     s.replace(lower, upper);
   }
+  s.replace(QStringLiteral("correction cn"), QStringLiteral("correction C_N"));
+  s.replace(QStringLiteral("phi'"), QStringLiteral("φ′"));
+  s.replace(QStringLiteral("angle delta"), QStringLiteral("angle δ"));
   s.replace(QStringLiteral(",ft"), QStringLiteral(", ft"));
   s.replace(QStringLiteral(",m"), QStringLiteral(", m"));
   s.replace(QStringLiteral(",lb"), QStringLiteral(", lb"));
@@ -1421,6 +1424,7 @@ QString Gec10SideText(const Inputs& in, int code) {
 // (N1)60 otherwise), the clay's alpha.
 bool NotUsedByGec10(const Inputs& in, int code, const TLayerValue& v) {
   if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return false;
+  if (v.NotUsed) return true;  // marked so by the run's report
   if (code == project::kSoilSand) {
     if (v.Label == "INTERNAL FRICTION ANGLE, DEG.") return v.TopEstimated || v.BottomEstimated;
     return v.Label == "SKIN FRICTION COEFFICIENT- BETA" || v.Label == "LATERAL EARTH-PRESSURE COEFFICIENT - Ko" ||

@@ -72,7 +72,19 @@ struct LayerLine {
   TPrinted Value;
   bool Estimated = false;
   std::string Remark;
+  bool NotUsed = false;
 };
+
+// Takes the report's "(NOT USED)" marker (a 1999 value the method set does not use) off a label
+// or a method line; true when it was there.
+bool TakeNotUsed(std::string& label) {
+  static constexpr std::string_view kMarker = "(NOT USED)";
+  const std::size_t at = label.find(kMarker);
+  if (at == std::string::npos) return false;
+  label.erase(at, kMarker.size());
+  label = std::string(Trim(label));
+  return true;
+}
 std::optional<LayerLine> LayerValueLine(std::string_view line) {
   std::size_t eq = std::string_view::npos;
   for (const std::size_t at : {std::size_t{57}, std::size_t{58}})
@@ -91,6 +103,7 @@ std::optional<LayerLine> LayerValueLine(std::string_view line) {
   }
   if (words.size() > next) l.Remark = std::string(Trim(line.substr(static_cast<std::size_t>(words[next].data() - line.data()))));
   l.Label = std::string(Trim(line.substr(0, eq)));
+  l.NotUsed = TakeNotUsed(l.Label);
   return l;
 }
 
@@ -238,6 +251,7 @@ TReportFile ParseReport(std::string_view text) {
       }
       if (StartsWith(t, "SIDE FRICTION PROCEDURE")) {
         layer->Method = std::string(t);
+        TakeNotUsed(layer->Method);  // the method set decides; the calculation report says so itself
         continue;
       }
       if (const auto v = LayerValueLine(line)) {
@@ -255,6 +269,7 @@ TReportFile ParseReport(std::string_view text) {
           lv.Top = v->Value;
           lv.TopEstimated = v->Estimated;
           lv.Remark = v->Remark;
+          lv.NotUsed = v->NotUsed;
           layer->Values.push_back(std::move(lv));
         } else {
           auto it = std::find_if(layer->Values.begin(), layer->Values.end(), [&](const TLayerValue& x) {
@@ -266,6 +281,7 @@ TReportFile ParseReport(std::string_view text) {
             layer->Values.push_back(std::move(lv));
             it = layer->Values.end() - 1;
           }
+          it->NotUsed = it->NotUsed || v->NotUsed;
           it->Bottom = v->Value;
           it->BottomEstimated = v->Estimated;
           if (it->Remark.empty()) it->Remark = v->Remark;

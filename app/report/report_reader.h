@@ -32,6 +32,7 @@ struct TLayerValue {
   bool BottomEstimated = false;
   bool Single = false;  // a layer-wide value (the LRFD factors): Top only
   std::string Remark;   // text after the value and its mark (of the top, else the bottom), or empty
+  bool NotUsed = false;  // the report marks it "(NOT USED)": a 1999 value the method set does not use
 };
 
 struct TReportLayer {

@@ -112,7 +112,8 @@ void MethodComparison::pass_done(const CapacityState& st, const PassResult& pass
   }
   if (pass.ICASE == 1 && other) {
     // The unit side resistance of both sets on the common depth grid, as this shaft sees it
-    // (under the GEC-10 2018 layer-mean form, each layer's value of this shaft's part of it).
+    // (under the GEC-10 2018 layer-mean form, each layer's value of this shaft's part of it),
+    // not scaled by a slice that the scour depth cuts.
     auto seen = [L](const CapacityState& s, const PassResult& p) {
       std::vector<double> FS = p.t.FS;
       std::vector<LayerSteps> layers = p.t.layers;
@@ -128,9 +129,14 @@ void MethodComparison::pass_done(const CapacityState& st, const PassResult& pass
       const DepthStep& a = pass.t.steps[i];
       const DepthStep& b = other->t.steps[i];
       if (a.z != b.z || std::lround(a.z + pass.g.BEX) > L) break;
+      // The unit side resistance itself: what a step adds per foot over the length of its
+      // slice below the scour depth (none where no soil is left).
+      auto unit = [&](const std::vector<double>& fs, const DepthStep& s, const PassGeometry& g) {
+        return s.slice > 0 ? at(fs, std::lround(s.z + g.BEX)) / s.slice : 0.0;
+      };
       std::array<double, 3> row{a.z, 0, 0};
-      row[1 + mine] = at(own_fs, std::lround(a.z + pass.g.BEX));
-      row[1 + theirs] = at(other_fs, std::lround(b.z + other->g.BEX));
+      row[1 + mine] = unit(own_fs, a, pass.g);
+      row[1 + theirs] = unit(other_fs, b, other->g);
       c.unit_side.push_back(row);
     }
   }

@@ -123,10 +123,10 @@ TEST(ReportReader, ReadsTheGec10ChainAndTheComparisonOfMethodSets) {
   ASSERT_FALSE(r.Gec10.Layers[1].Values.empty());
   EXPECT_EQ(r.Gec10.Layers[1].Values[1].Label, "UNDRAINED SHEAR STRENGTH (UC), LB/SQ FT");
   EXPECT_TRUE(r.Gec10.Layers[1].Values[2].TopEstimated);  // the CIUC strength is converted
-  // A label with a "=" of its own is read whole, with its value.
+  // The friction angle of the chain, with its value.
   const auto& sandChain = r.Gec10.Layers[0].Values;
   const auto phi = std::find_if(sandChain.begin(), sandChain.end(), [](const TLayerValue& v) {
-    return v.Label == "INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG.";
+    return v.Label == "INTERNAL FRICTION ANGLE PHI', DEG.";
   });
   ASSERT_NE(phi, sandChain.end());
   EXPECT_EQ(phi->Top.Text, "0.403E+02");
@@ -730,7 +730,8 @@ TEST(RunnerPdfGec10, TheInputEchoMarksThe1999ValuesTheSetDoesNotUse) {
                               "End bearing coefficient Nc 9.00 (*) 9.00 (*)", "SPT blow count N, blows/ft 12.0 22.0",
                               "Side friction procedure entered for the 1999 methods: beta method (not used by the 2018 set)",
                               "Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength",
-                              "Internal friction angle = interface angle, deg. 40.3 (*)",
+                              "Internal friction angle φ′, deg. 40.3 (*)", "Interface angle δ (same as φ′), deg. 40.3 (*)",
+                              "Overburden correction C_N (at most 2) 1.37 (*)",
                               "Not used by the 2018 set: a value of the 1999 side method",
                               "The other values as the analysis used them"})
     EXPECT_NE(example.find(t), std::string::npos) << t << "\n" << example.substr(0, 9000);
