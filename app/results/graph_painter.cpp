@@ -1127,6 +1127,34 @@ double AxisStep(double range) {
   return range / step < 3.0 * (1.0 - 1e-12) ? step / 10.0 : step;
 }
 
+namespace {
+
+// Whether a piece of a curve runs along the value `bound` of an axis (x with `xAxis`): two
+// consecutive points of a curve both on it. Such a line would lie on the frame and vanish.
+bool RunsAlong(const TGraphPlot& graph, bool xAxis, double bound) {
+  const double slack = 1e-9 * std::max(1.0, std::fabs(bound));
+  const auto on = [&](const TFloatPoint& p) {
+    return Finite(p) && std::fabs((xAxis ? p.x : p.y) - bound) <= slack;
+  };
+  for (int i = 0; i < graph.LineCount(); ++i) {
+    const std::vector<TFloatPoint>& data = graph.Lines(i).Data;
+    for (std::size_t j = 1; j < data.size(); ++j)
+      if (on(data[j - 1]) && on(data[j])) return true;
+  }
+  return false;
+}
+
+// Moves a bound other than the origin one step further out when a curve runs along it, so
+// that the curve is drawn inside the frame (a layer's constant strength at the largest value
+// of the axis). The origin stays on the frame: a curve along it reads as zero.
+void KeepCurvesOffTheFrame(const TGraphPlot& graph, bool xAxis, double& lo, double& hi, double step) {
+  if (!(step > 0.0)) return;
+  if (hi != 0.0 && RunsAlong(graph, xAxis, hi)) hi += step;
+  if (lo != 0.0 && RunsAlong(graph, xAxis, lo)) lo -= step;
+}
+
+}  // namespace
+
 std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph) {
   TFloatRect b;
   // Elevations lie far from 0: their range starts at the first point instead of the origin,
@@ -1149,9 +1177,11 @@ std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph) {
         b.Bottom = pt.y;
     }
   }
-  if (ScaleAxis(b.Top, b.Bottom, graph.YSpansData) == 0.0) return std::nullopt;
+  const double yStep = ScaleAxis(b.Top, b.Bottom, graph.YSpansData);
+  if (yStep == 0.0) return std::nullopt;
+  KeepCurvesOffTheFrame(graph, false, b.Top, b.Bottom, yStep);
   if (graph.Yreversed) std::swap(b.Top, b.Bottom);
-  ScaleAxis(b.Left, b.Right, false);
+  KeepCurvesOffTheFrame(graph, true, b.Left, b.Right, ScaleAxis(b.Left, b.Right, false));
   return b;
 }
 

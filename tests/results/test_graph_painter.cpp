@@ -128,6 +128,38 @@ TEST(ComputeBoundsTest, ElevationsSpanTheirDataOnly) {
   EXPECT_DOUBLE_EQ(b->Bottom, -110);
 }
 
+// A line along the largest value of an axis (a layer's constant strength, a t-z curve's
+// plateau) would lie on the frame and vanish: that bound goes one step further out. A line
+// along the origin, and a curve that only touches a bound, keep the rounded bounds.
+TEST(ComputeBoundsTest, LineAlongAnEdgeValueGetsAStepOfRoom) {
+  struct Case {
+    const char* what;
+    std::vector<TFloatPoint> points;
+    bool yreversed;
+    TFloatRect want;
+  };
+  const Case cases[] = {
+      {"cu 2200 constant in a layer, depth axis",
+       {{1000, 0}, {1000, 10}, {2200, 10}, {2200, 30}}, false, {0, 2300, 0, 30}},
+      {"N 20 down the whole profile", {{20, 0}, {20, 40}}, false, {0, 21, 0, 40}},
+      {"plateau at t = 12", {{0, 0}, {0.2, 12}, {3, 12}}, false, {0, 3, 0, 13}},
+      {"negative constant value", {{-50, 0}, {-50, 20}}, false, {-60, 0, 0, 20}},
+      {"reversed axis keeps its order", {{5, 0}, {7, 30}, {9, 30}}, true, {0, 9, 40, 0}},
+      {"line along the origin stays", {{0, 0}, {0, 40}, {30, 50}}, false, {0, 30, 0, 50}},
+      {"a point at the edge is no line", {{1000, 0}, {2200, 30}}, false, {0, 2200, 0, 30}},
+  };
+  for (const Case& c : cases) {
+    TGraphPlot g = GraphWith({c.points});
+    g.Yreversed = c.yreversed;
+    const auto b = ComputeBounds(g);
+    ASSERT_TRUE(b.has_value()) << c.what;
+    EXPECT_NEAR(b->Left, c.want.Left, 1e-9) << c.what;
+    EXPECT_NEAR(b->Right, c.want.Right, 1e-9) << c.what;
+    EXPECT_NEAR(b->Top, c.want.Top, 1e-9) << c.what;
+    EXPECT_NEAR(b->Bottom, c.want.Bottom, 1e-9) << c.what;
+  }
+}
+
 TEST(ComputeBoundsTest, EmptyGraphAndUnusableRange) {
   const auto empty = ComputeBounds(TGraphPlot{});
   ASSERT_TRUE(empty.has_value());
