@@ -280,6 +280,7 @@ struct Target {
   int h = 0;  // scaled text height
   int curveWidth = 1;
   int xExponent = 0, yExponent = 0;  // powers of ten the tick labels are divided by
+  QRect legend;                      // the printed legend box (PrintLegend)
 };
 
 QRect InclusiveRect(const TPixelRect& r) {
@@ -695,7 +696,7 @@ void DrawLegend(Target& t) {
   const std::vector<LegendEntry> entries = PrintedLegendEntries(g);
   if (entries.empty()) return;  // nothing to explain
   const int ht = fm.height();
-  const QRect box = PlaceLegendBox(a, g, LegendBoxSize(entries, fm, a.PixelsPerInch));
+  const QRect& box = t.legend;
   const int x0 = box.left(), y0 = box.top();
 
   p.setPen(QPen(Qt::black, FrameWidth(t.ppx)));
@@ -1102,13 +1103,41 @@ QPointF FreeLegendPlace(const TDrawArea& area, const TGraphPlot& graph, QSize si
   return best;
 }
 
-QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+TDrawArea PrintedLayout(QPainter& painter, TGraphPlot& graph, const TDrawArea& area, QRect* legend) {
   const int h = ScaledTextHeight(BaseFontHeight(painter, area), graph.SizeFont);
   const QFont font = h > 0 ? PlotFont(h, false) : painter.font();
   const QFontMetrics fm(font, painter.device());
   if (!UsableBounds(graph.View.LogicBounds)) ResetView(graph);
-  return PlaceLegendBox(area, graph,
-                        LegendBoxSize(PrintedLegendEntries(graph), fm, area.PixelsPerInch));
+  const QSize size = LegendBoxSize(PrintedLegendEntries(graph), fm, area.PixelsPerInch);
+  QRect box = PlaceLegendBox(area, graph, size);
+  TDrawArea drawn = area;
+  if (area.PrintLegend && HiddenCurvePieces(area, graph, box) > 0) {
+    // No place inside hides no curve: the box goes right of the graph (and of its layer
+    // column), which narrows to make room, as long as it keeps most of its width.
+    const int ppx = area.PixelsPerInch.x();
+    const int shift = size.width() + ppx / 16;
+    const bool layers = graph.ShowLayers && area.LayersArea.Width() > 0;
+    const int rightmost = layers ? area.LayersArea.Right : area.GraphArea.Right;
+    if (area.GraphArea.Width() - shift >= area.GraphArea.Width() * 3 / 5) {
+      drawn.GraphArea.Right -= shift;
+      if (layers) {
+        drawn.LayersArea.Left -= shift;
+        drawn.LayersArea.Right -= shift;
+      }
+      const TPixelRect& b = area.Bounds;
+      box = QRect(QPoint(rightmost - shift + (b.Right - rightmost),
+                         KeepWithin(area.GraphArea.Top, size.height(), b.Top, b.Bottom)),
+                  size);
+    }
+  }
+  if (legend) *legend = box;
+  return drawn;
+}
+
+QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+  QRect box;
+  PrintedLayout(painter, graph, area, &box);
+  return box;
 }
 
 // ---- Bounds and zooming ----------------------------------------------------------------------
@@ -1356,13 +1385,17 @@ QPoint ClampToGraphArea(const TDrawArea& area, QPoint pixel) {
 
 // ---- Drawing -----------------------------------------------------------------------------
 
-void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& given) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setClipping(false);
 
+  // A printed legend that finds no free place in the graph area gets room beside it.
+  QRect legend;
+  const TDrawArea area = given.PrintLegend ? PrintedLayout(painter, graph, given, &legend) : given;
   Target t{painter, graph, area};
+  t.legend = legend;
   t.ppx = area.PixelsPerInch.x();
   t.ppy = area.PixelsPerInch.y();
   t.H = BaseFontHeight(painter, area);

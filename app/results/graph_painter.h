@@ -145,6 +145,14 @@ QPointF FreeLegendPlace(const TDrawArea& area, const TGraphPlot& graph, QSize si
                         std::optional<QPointF> near = std::nullopt);
 // How many curve pieces (line segments and markers of visible curves) `rect` hides.
 int HiddenCurvePieces(const TDrawArea& area, const TGraphPlot& graph, const QRect& rect);
+// The layout a picture or page (PrintLegend) is drawn in: `area` itself while the legend
+// box finds a place in the graph area where it hides no curve (FreeLegendPlace); otherwise
+// the graph area and its layer column narrow so that the box stands right of them, top
+// aligned with the graph area (unless the graph would lose more than two fifths of its
+// width: the box then stays at the place that hides the fewest curve pieces). `legend`
+// receives the box.
+TDrawArea PrintedLayout(QPainter& painter, TGraphPlot& graph, const TDrawArea& area,
+                        QRect* legend = nullptr);
 // The legend box drawn into a picture or page (PrintLegend): its rectangle, inside Bounds.
 QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area);
 
@@ -231,8 +239,8 @@ QPoint ClampToGraphArea(const TDrawArea& area, QPoint pixel);
 // ---- Drawing -------------------------------------------------------------------------------
 
 // Paints the graph onto the painter's device: white background, captions, grid with ticks
-// and labels, curves with markers, the legend box (PrintLegend), the layer column
-// (ShowLayers) and the frame. A target smaller than an inch either way stays white.
+// and labels, curves with markers, the legend box (PrintLegend, in the PrintedLayout of the
+// area), the layer column (ShowLayers) and the frame. A target smaller than an inch either way stays white.
 // Recomputes graph.View.Marks: the ticks of ComputeMarks, with the major spacing of an axis
 // widened along the 1, 2, 5 series until no two of its tick labels touch. A view never set
 // up is first reset to the full data range.

@@ -879,10 +879,12 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     }
     a.LegendPlace = c.place;
     QRect legend;
+    TDrawArea drawn;
     {
       QPainter p(&rec);
       DrawPlot(p, g, a);
       legend = PrintedLegendRect(p, g, a);
+      drawn = PrintedLayout(p, g, a);
     }
     const QRectF page(a.Bounds.Left, a.Bounds.Top, a.Bounds.Width(), a.Bounds.Height());
     for (const InkRecorder::Ink& ink : rec.inks) {
@@ -904,8 +906,9 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     EXPECT_TRUE(rec.Text(lastLabel(m.Finish.x, m.MarkSpacing.x))) << c.what;
     EXPECT_TRUE(rec.Text(lastLabel(m.Finish.y, m.MarkSpacing.y))) << c.what;
 
-    // The frame is drawn as one rectangle on the graph area.
-    const TPixelRect& ga = a.GraphArea;
+    // The frame is drawn as one rectangle on the graph area (narrowed when the legend
+    // stands beside it).
+    const TPixelRect& ga = drawn.GraphArea;
     bool frame = false;
     for (const InkRecorder::Ink& ink : rec.inks)
       frame |= ink.outline && ink.pen.color() == Qt::black &&
@@ -921,9 +924,10 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     }
     EXPECT_TRUE(page.contains(QRectF(legend))) << c.what;
     // Also a box the user put at the lower right, where the curves end, moves to the
-    // nearest free place; a legend in 4 x text finds no free room on this page.
+    // nearest free place; a legend in 4 x text finds no free room on this page, neither in
+    // the graph nor beside it.
     if (c.sizeFont <= 20) {
-      EXPECT_EQ(HiddenCurvePieces(a, g, legend), 0) << c.what;
+      EXPECT_EQ(HiddenCurvePieces(drawn, g, legend), 0) << c.what;
     }
 
     // The grid: dotted, light grey, about 1/200 inch wide.
@@ -936,6 +940,70 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     }
     EXPECT_GT(grid, 4) << c.what;
   }
+}
+
+// t-z curves of many depths cover the whole graph: no place inside hides no curve, so the
+// printed legend stands right of the graph (and of a layer column), which narrows for it;
+// labels, legend and frame stay on the target and apart. The window's layout is untouched.
+TEST_F(GraphPainterTest, LegendWithoutAFreePlaceStandsBesideTheGraph) {
+  for (const bool layers : {false, true}) {
+    TGraphPlot g;
+    g.XOnTop = false;
+    g.XCaption = "Axial Displacement, z";
+    g.YCaption = "Unit Load Transfer, t";
+    g.ShowLayers = layers;
+    for (int k = 0; k < 16; ++k) {
+      const double t = 2.0 + k;
+      g.AddLine("H=" + std::to_string(5 * k) + " ft",
+                {{0, 0}, {0.1, t * 0.6}, {0.3, t}, {1.0, t}, {3.0, t * 0.98}});
+    }
+    if (layers) {
+      g.SetLayerLineCount(1);
+      g.SetLayerCount(1);
+      g.LayerData(0, 0) = {7, 20};
+    }
+    ASSERT_TRUE(ResetView(g));
+    const std::string what = layers ? "with layers" : "without layers";
+    InkRecorder rec(QSize(3900, 2400), 600);
+    const TDrawArea a = PageArea(rec, g);
+    QRect legend;
+    TDrawArea drawn;
+    {
+      QPainter p(&rec);
+      DrawPlot(p, g, a);
+      drawn = PrintedLayout(p, g, a, &legend);
+      EXPECT_EQ(PrintedLegendRect(p, g, a), legend) << what;
+    }
+    // Inside, every place hides a curve.
+    EXPECT_GT(HiddenCurvePieces(a, g, QRect(LegendCorner(a, legend.size(), FreeLegendPlace(a, g, legend.size())),
+                                            legend.size())),
+              0) << what;
+    // Beside the graph and its layer column, on the target, hiding nothing.
+    const int right = layers ? drawn.LayersArea.Right : drawn.GraphArea.Right;
+    EXPECT_GT(legend.left(), right) << what;
+    EXPECT_LT(drawn.GraphArea.Right, a.GraphArea.Right) << what;
+    EXPECT_GE(drawn.GraphArea.Width(), a.GraphArea.Width() * 3 / 5) << what;
+    EXPECT_EQ(legend.top(), a.GraphArea.Top) << what;
+    const QRectF page(a.Bounds.Left, a.Bounds.Top, a.Bounds.Width(), a.Bounds.Height());
+    EXPECT_TRUE(page.contains(QRectF(legend))) << what;
+    EXPECT_EQ(HiddenCurvePieces(drawn, g, legend), 0) << what;
+    // Every text on the page; the names in the box, the tick labels clear of it.
+    for (const InkRecorder::Ink& ink : rec.Texts()) {
+      EXPECT_TRUE(page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink.rect)) << what << ": " << ink.text.toStdString();
+      if (ink.text.startsWith(QStringLiteral("H=")))
+        EXPECT_TRUE(QRectF(legend).contains(ink.rect)) << what << ": " << ink.text.toStdString();
+      else
+        EXPECT_FALSE(QRectF(legend).intersects(ink.rect)) << what << ": " << ink.text.toStdString();
+    }
+  }
+  // A legend that fits somewhere free keeps the layout.
+  TGraphPlot g = CombinedCapacity();
+  ASSERT_TRUE(ResetView(g));
+  InkRecorder rec(QSize(3900, 5400), 600);
+  const TDrawArea a = PageArea(rec, g);
+  QPainter p(&rec);
+  const TDrawArea drawn = PrintedLayout(p, g, a);
+  EXPECT_EQ(drawn.GraphArea.Right, a.GraphArea.Right);
 }
 
 // Tick labels in plain decimals with the decimals their spacing needs; a large or tiny axis
