@@ -344,17 +344,22 @@ void DrawCaptions(Target& t) {
     return KeepWithin((centre - w) / 2, w, b.Left, b.Right);
   };
   const QString x = QString::fromStdString(ScaledAxisCaption(g.XCaption, g.XUnits, g.Units(), t.xExponent));
+  const TPixelRect& ga = t.area.GraphArea;
   int top = 0;
   if (g.XOnTop) {
     top = b.Top + (user && g.UserCaptionOnTop ? t.h / 8 + t.h : 0);
   } else {
-    top = b.Bottom - fm.height() - (user && !g.UserCaptionOnTop ? t.h / 8 + t.h : 0);
+    // Below the tick labels, where the layout leaves room for it.
+    top = std::min(ga.Bottom + 2 * t.h + t.ppy / 8 + t.h / 8, b.Bottom) - fm.height();
   }
   TextAt(p, left(x), top, x);
 
   if (user) {
+    // A caption below the graph goes right under it (under the x caption when that is at
+    // the bottom), so that it reads as this graph's and not as the title of what follows.
     const QString u = QString::fromStdString(g.UserCaption);
-    TextAt(p, left(u), g.UserCaptionOnTop ? b.Top : b.Bottom - fm.height(), u);
+    const int under = g.XOnTop ? ga.Bottom + t.ppy / 8 : top + fm.height() + t.h / 8;
+    TextAt(p, left(u), g.UserCaptionOnTop ? b.Top : std::min(under, b.Bottom - fm.height()), u);
   }
 
   // Reading upward from its origin: the text covers origin - width .. origin.

@@ -370,6 +370,8 @@ void ReadPltChart(TGraphPlot& pltChart, int ntop, TWordReader& Reader, int n, in
   const double s = StrictFloat(Reader);
   pltChart.Caption = "Design Chart (" + Number(s) + (si ? "-m" : "-in") + " movement)";
   pltChart.UserCaption = pltChart.Caption;
+  // The chart plots the load that gives this head movement, not a capacity.
+  pltChart.XCaption = "Axial Load at " + Number(s) + (si ? "-m" : "-in") + " Movement";
   for (int i = 0; i < ntop; ++i) {
     const double d = StrictFloat(Reader);
     // English files carry inches and pounds; the chart shows feet and tons.

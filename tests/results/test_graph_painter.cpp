@@ -1006,6 +1006,44 @@ TEST_F(GraphPainterTest, LegendWithoutAFreePlaceStandsBesideTheGraph) {
   EXPECT_EQ(drawn.GraphArea.Right, a.GraphArea.Right);
 }
 
+// A caption below the graph (the design charts' "Design Chart (0.25-in movement)") sits right
+// under its own graph, with the x axis caption and labels when they are at the bottom, and
+// leaves a quarter inch of the target blank below it: it does not run into what follows on
+// the page, the next chart's title.
+TEST_F(GraphPainterTest, CaptionBelowTheGraphBelongsToIt) {
+  for (const bool onTop : {true, false}) {
+    TGraphPlot g = CombinedCapacity();
+    g.XOnTop = onTop;
+    g.UserCaption = "Design Chart (0.25-in movement)";
+    g.UserCaptionOnTop = false;
+    ASSERT_TRUE(ResetView(g));
+    const std::string what = onTop ? "x axis on top" : "x axis at the bottom";
+    InkRecorder rec(QSize(3900, 2100), 600);
+    const TDrawArea a = PageArea(rec, g);
+    {
+      QPainter p(&rec);
+      DrawPlot(p, g, a);
+    }
+    const InkRecorder::Ink* caption = rec.Text(QStringLiteral("Design Chart (0.25-in movement)"));
+    const InkRecorder::Ink* axis = rec.Text(QStringLiteral("Ultimate Axial Capacity (tons)"));
+    ASSERT_TRUE(caption) << what;
+    ASSERT_TRUE(axis) << what;
+    const TPixelRect& ga = a.GraphArea;
+    // The gap to what is above the caption: the frame, or the x axis caption below it.
+    const double above = caption->rect.top() - (onTop ? ga.Bottom : axis->rect.bottom());
+    const double below = a.Bounds.Bottom - caption->rect.bottom();
+    EXPECT_GE(above, 0) << what;
+    EXPECT_LT(above, below) << what;
+    EXPECT_GE(below, a.PixelsPerInch.y() / 4) << what;
+    if (!onTop) {
+      // Labels, then the axis caption, then the graph's caption, none touching.
+      EXPECT_GT(axis->rect.top(), ga.Bottom) << what;
+      EXPECT_LE(axis->rect.bottom(), caption->rect.top()) << what;
+      EXPECT_LT(axis->rect.top() - ga.Bottom, a.PixelsPerInch.y() / 2) << what;
+    }
+  }
+}
+
 // Tick labels in plain decimals with the decimals their spacing needs; a large or tiny axis
 // carries its power of ten in the caption.
 TEST(TickLabelTest, PlainDecimalsAndACommonFactor) {

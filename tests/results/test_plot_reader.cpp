@@ -220,9 +220,10 @@ TEST(GraphCatalogue, DefinesTheTwentySixGraphsInOrder) {
        "Depth", "L2", true},
       {kPltCombinedSettle, "pltCombinedSettle", "Combined Plots of Load vs Settlement",
        "Axial Load", "F2", "Settlement", "L", true},
-      {GraphIndex(kPltChart1 + 8), "PltChart9", "Design Chart 9", "Axial Capacity", "F2", "Depth",
+      {GraphIndex(kPltChart1 + 8), "PltChart9", "Design Chart 9", "Axial Load at the Movement", "F2",
+       "Depth", "L2", true},
+      {kPltChart10, "PltChart10", "Design Chart  10", "Axial Load at the Movement", "F2", "Depth",
        "L2", true},
-      {kPltChart10, "PltChart10", "Design Chart  10", "Axial Capacity", "F2", "Depth", "L2", true},
       {kPltQw, "pltQw", "Q-w curves (averaged)", "Tip Displacement, w", "L", "Tip Load, Q", "F2",
        false},
       {kPltTzAdd, "pltTzAdd", "Additional t-z curves (averaged)", "Axial Displacement, z", "L",
@@ -838,6 +839,9 @@ TEST(PlotReaderRules, DesignChartIsReadOnlyBelowTheSettlementCount) {
     TGraphPlot chart;
     ReadPltChart(chart, 1, reader, c.n, c.ntry, 1, c.units);
     EXPECT_EQ(chart.Caption, c.caption);
+    // The x axis names what is plotted: the load at the chart's movement.
+    if (c.n < c.ntry)
+      EXPECT_EQ(chart.XCaption, c.units == 2 ? "Axial Load at 0.5-m Movement" : "Axial Load at 0.5-in Movement");
     if (c.n >= c.ntry) {
       EXPECT_EQ(chart.LineCount(), 0);
       EXPECT_EQ(reader.Line(), 0);
