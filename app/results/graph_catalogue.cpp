@@ -54,9 +54,9 @@ constexpr std::array<GraphDefinition, kGraphCount> kDefinitions = {{
     {"PltChart10", "Design Chart  10", "Axial Load at the Movement", "F2", "Depth", "L2", true},
     {"pltQw", "Q-w curves (averaged)", "Tip Displacement, w", "L", "Tip Load, Q", "F2", false},
     {"pltTz", "t-z curves (averaged)", "Axial Displacement, z", "L", "Unit Load Transfer, t",
-     "F/L^2", false},
+     "F/L2^2", false},
     {"pltTzAdd", "Additional t-z curves (averaged)", "Axial Displacement, z", "L",
-     "Unit Load Transfer, t", "F/L^2", false},
+     "Unit Load Transfer, t", "F/L2^2", false},
 }};
 
 }  // namespace

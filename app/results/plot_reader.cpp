@@ -95,9 +95,14 @@ void ReadSettlementCurve(TWordReader& r, TGraphPlot& g, int b) {
   }
 }
 
+// The engine writes the load transfer t of English runs in lb/in2; the graph shows it in
+// lb/ft2, the unit of every other stress of the results (the unit side resistance that is
+// the curve's plateau, the soil parameters), so that one unit is read throughout.
+constexpr double kSquareInchesPerSquareFoot = 144.0;
+
 // NA or NT t-z curves: per curve its number, its point count and its depth, then t and z
 // pairs, drawn as t (y) against z (x).
-void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
+void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit, bool si) {
   const int n = r.ReadInteger();
   CheckCount(r, n, 0, kMaxTzCurves, kTzCurveWords, "The number of t-z curves");
   g.SetLineCount(n);
@@ -110,7 +115,7 @@ void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
     for (int k = 0; k < kTzPoints; ++k) {
       const double t = r.ReadFloat();
       const double z = r.ReadFloat();
-      g.Data(i, k) = {z, t};
+      g.Data(i, k) = {z, si ? t : t * kSquareInchesPerSquareFoot};
     }
   }
 }
@@ -320,8 +325,8 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
   std::string rest;
   r.ReadLine(rest);
   if (!r.Eof()) {
-    if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit);
-    ReadTzCurves(r, graphs[kPltTz], unit);
+    if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit, si);
+    ReadTzCurves(r, graphs[kPltTz], unit, si);
     ReadQwCurves(r, graphs[kPltQw], m);
     result.showtzcurves = true;
   }

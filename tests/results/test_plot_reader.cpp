@@ -227,7 +227,7 @@ TEST(GraphCatalogue, DefinesTheTwentySixGraphsInOrder) {
       {kPltQw, "pltQw", "Q-w curves (averaged)", "Tip Displacement, w", "L", "Tip Load, Q", "F2",
        false},
       {kPltTzAdd, "pltTzAdd", "Additional t-z curves (averaged)", "Axial Displacement, z", "L",
-       "Unit Load Transfer, t", "F/L^2", false},
+       "Unit Load Transfer, t", "F/L2^2", false},
   };
   for (const Row& r : rows) {
     const TGraphPlot& g = c[r.index];
@@ -394,7 +394,8 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
     const std::size_t at = s + 181 + 23 * static_cast<std::size_t>(j);
     EXPECT_EQ(g[kPltTz].LineName(j), "H=" + project::FormatGeneral(w[at + 2], 15) + " ft");
     for (int k = 0; k < 10; ++k) {
-      EXPECT_EQ(g[kPltTz].Data(j, k).y, w[at + 3 + 2 * k]);
+      // t in lb/ft2, as every other stress of the results (the engine writes lb/in2).
+      EXPECT_EQ(g[kPltTz].Data(j, k).y, 144 * w[at + 3 + 2 * k]);
       EXPECT_EQ(g[kPltTz].Data(j, k).x, w[at + 4 + 2 * k]);
     }
   }
@@ -406,6 +407,7 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
   EXPECT_EQ(g[kPltQw].Data(0, 9).x, w[q + 4 + 19]);
   EXPECT_EQ(g[kPltTzAdd].LineCount(), 0);
   for (const TGraphPlot& each : g) EXPECT_EQ(each.Units(), 1);
+  EXPECT_EQ(g[kPltTz].YAxisCaption(), "Unit Load Transfer, t (lbs/ft^2)");
 }
 
 TEST(PlotReaderRuns, ElevationAxisTurnsDepthsIntoElevations) {
