@@ -1547,6 +1547,12 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
     b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) { DrawGraph(p, *g, layout(r)); });
     b.Space(10);
+    // In place of the Q-w curves, which a shaft in uplift does not have.
+    if (index == results::kPltTz && Uplift(in)) {
+      b.Paragraph(QStringLiteral("Q-w curves (averaged)"), 9.5, true);
+      b.Paragraph(QStringLiteral("None: a shaft in uplift has no base resistance, so there is no tip load against tip displacement to show."), 9.0);
+      b.Space(10);
+    }
   }
 }
 

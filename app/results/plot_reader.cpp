@@ -328,6 +328,9 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
     if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit, si);
     ReadTzCurves(r, graphs[kPltTz], unit, si);
     ReadQwCurves(r, graphs[kPltQw], m);
+    // A shaft in uplift has no base resistance: the engine writes Q-w curves of zeros, which
+    // a graph would show as a flat line presented as a result. The graph stays empty.
+    if (uplift) graphs[kPltQw].SetLineCount(0);
     result.showtzcurves = true;
   }
 

@@ -728,6 +728,22 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
   fs::remove_all(dir);
 }
 
+// A shaft in uplift has no base resistance: the graphs leave out the Q-w curves (which
+// were a flat line of zeros) and say why, where they would follow the t-z curves.
+TEST(RunnerPdfGraphs, UpliftShowsNoQwCurvesAndSaysWhy) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kSource / "examples" / "verification" / "10-belled-uplift.kv8d", dir / "a.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "a.kv8d")).code, 0);
+  const std::string t = AllText(ReadPdf(dir / "a.pdf"));
+  const std::size_t tz = t.find("t-z curves (averaged)\n", t.find("Graphs\nCombined Plots"));
+  ASSERT_NE(tz, std::string::npos) << t;
+  const std::size_t none = t.find("Q-w curves (averaged)\nNone: a shaft in uplift has no base resistance", tz);
+  EXPECT_NE(none, std::string::npos) << t.substr(tz, 1500);
+  EXPECT_EQ(t.find("Tip Load, Q"), std::string::npos);
+  EXPECT_EQ(t.find("Tip Displacement, w"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(RunnerPdfOptions, PaperStatusDeterminismAndAFailedWrite) {
   const fs::path dir = temp_dir();
   fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "a.kv8d");
