@@ -1717,6 +1717,7 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   auto strength = panel("Strength: cu and qu", QStringLiteral("cu (clay, shale), qu (rock)"), u.Stress());
   auto blows = panel("Blow count N", QStringLiteral("SPT blow count N"), QStringLiteral("blows/ft"));
   auto side = panel("Unit side resistance", QStringLiteral("Unit side resistance"), u.Stress());
+
   if (!trace.Stress.empty()) stress->AddLine("effective vertical stress", trace.Stress);
   if (!trace.UnitSide.empty()) side->AddLine("unit side resistance", trace.UnitSide);
   AddStrengthLines(in, *strength, *blows);
@@ -1739,20 +1740,31 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
   const int res = b.Writer().resolution();
   const double height = std::min(b.Remaining() / 2 - b.Pt(12), b.Area().height() * 0.42);
-  const std::vector<std::shared_ptr<TGraphPlot>> all{stress, strength, blows, side};
+  // A panel with what it says when empty: the profile has nothing to draw, or the run did
+  // not write it.
+  struct Panel {
+    std::shared_ptr<TGraphPlot> g;
+    QString empty;
+  };
+  const QString notWritten = QStringLiteral("not available from this run");
+  const std::vector<Panel> all{{stress, notWritten},
+                               {strength, QStringLiteral("the profile has no clay, shale or rock layer")},
+                               {blows, QStringLiteral("the profile has no blow counts")},
+                               {side, notWritten}};
   for (std::size_t row = 0; row < 2; ++row) {
     b.Need(height);
-    b.Mark(1, Q(all[row * 2]->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1]->Caption));
-    b.Picture(height, [g1 = all[row * 2], g2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
+    b.Mark(1, Q(all[row * 2].g->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1].g->Caption));
+    b.Picture(height, [p1 = all[row * 2], p2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
       const int half = r.width() / 2;
       for (int k = 0; k < 2; ++k) {
-        const auto& g = k == 0 ? g1 : g2;
+        const Panel& panel = k == 0 ? p1 : p2;
+        const auto& g = panel.g;
         const QRect box(r.left() + k * half, r.top(), half - 10, r.height());
         if (!g->HasSomethingToDraw() || !results::ResetView(*g)) {
           p.save();
           p.setPen(QColor(0x70, 0x70, 0x70));
           p.drawRect(box);
-          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\nnot available from this run"));
+          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\n") + panel.empty);
           p.restore();
           continue;
         }

@@ -728,6 +728,33 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
   fs::remove_all(dir);
 }
 
+// A soil parameter panel with nothing to draw says why: the profile has no blow counts (a
+// clay profile), or no clay, shale or rock layer (a sand profile); not that the run did not
+// provide it, which is said only of what the run's JSON results were to give.
+TEST(RunnerPdfSoilPlots, EmptyPanelsSayWhatTheProfileLacks) {
+  struct Case {
+    const char* project;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"04-clay.kv8d", "the profile has no blow counts"},
+      {"10-belled-uplift.kv8d", "the profile has no clay, shale or rock layer"},
+  };
+  const fs::path dir = temp_dir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    fs::copy_file(kSource / "examples" / "verification" / c.project, dir / c.project);
+    ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / c.project)).code, 0);
+    const std::string t = AllText(ReadPdf(fs::path(dir / c.project).replace_extension(".pdf")));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    EXPECT_NE(page.find(c.says), std::string::npos) << page;
+    EXPECT_EQ(page.find("not available"), std::string::npos) << page;
+  }
+  fs::remove_all(dir);
+}
+
 // A shaft in uplift has no base resistance: the graphs leave out the Q-w curves (which
 // were a flat line of zeros) and say why, where they would follow the t-z curves.
 TEST(RunnerPdfGraphs, UpliftShowsNoQwCurvesAndSaysWhy) {
