@@ -72,11 +72,15 @@ TEST(AxisStepTest, RoundingStepOfARange) {
   }
 }
 
+// A line along the largest value of an axis (a layer's constant strength, a t-z curve's
+// plateau) would lie on the frame and vanish: that bound goes one step further out. A line
+// along the origin, and a curve that only touches a bound, keep the rounded bounds.
 TEST(ComputeBoundsTest, DataRangesRoundedOutwardWithTheOrigin) {
   struct Case {
     const char* what;
     std::vector<TFloatPoint> points;
     TFloatRect want;
+    bool yreversed = false;
   };
   const Case cases[] = {
       {"positive data from 2 to 7 start at 0", {{1, 2}, {3, 7}}, {0, 3, 0, 7}},
@@ -85,9 +89,18 @@ TEST(ComputeBoundsTest, DataRangesRoundedOutwardWithTheOrigin) {
       {"all y zero widened by 0.01", {{1, 0}, {5, 0}}, {0, 5, -0.01, 0.01}},
       {"single point at the origin", {{0, 0}}, {-0.01, 0.01, -0.01, 0.01}},
       {"NaN and inf points ignored", {{kNaN, 5}, {2, kInf}, {3, 7}, {-kInf, kNaN}}, {0, 3, 0, 7}},
+      {"cu 2200 constant in a layer, depth axis",
+       {{1000, 0}, {1000, 10}, {2200, 10}, {2200, 30}}, {0, 2300, 0, 30}},
+      {"N 20 down the whole profile", {{20, 0}, {20, 40}}, {0, 21, 0, 40}},
+      {"plateau at t = 12", {{0, 0}, {0.2, 12}, {3, 12}}, {0, 3, 0, 13}},
+      {"negative constant value", {{-50, 0}, {-50, 20}}, {-60, 0, 0, 20}},
+      {"reversed axis keeps its order", {{5, 0}, {7, 30}, {9, 30}}, {0, 9, 40, 0}, true},
+      {"line along the origin stays", {{0, 0}, {0, 40}, {30, 50}}, {0, 30, 0, 50}},
+      {"a point at the edge is no line", {{1000, 0}, {2200, 30}}, {0, 2200, 0, 30}},
   };
   for (const Case& c : cases) {
-    const TGraphPlot g = GraphWith({c.points});
+    TGraphPlot g = GraphWith({c.points});
+    g.Yreversed = c.yreversed;
     const auto b = ComputeBounds(g);
     ASSERT_TRUE(b.has_value()) << c.what;
     EXPECT_NEAR(b->Left, c.want.Left, 1e-12) << c.what;
@@ -126,38 +139,6 @@ TEST(ComputeBoundsTest, ElevationsSpanTheirDataOnly) {
   ASSERT_TRUE(b.has_value());
   EXPECT_DOUBLE_EQ(b->Top, -40);
   EXPECT_DOUBLE_EQ(b->Bottom, -110);
-}
-
-// A line along the largest value of an axis (a layer's constant strength, a t-z curve's
-// plateau) would lie on the frame and vanish: that bound goes one step further out. A line
-// along the origin, and a curve that only touches a bound, keep the rounded bounds.
-TEST(ComputeBoundsTest, LineAlongAnEdgeValueGetsAStepOfRoom) {
-  struct Case {
-    const char* what;
-    std::vector<TFloatPoint> points;
-    bool yreversed;
-    TFloatRect want;
-  };
-  const Case cases[] = {
-      {"cu 2200 constant in a layer, depth axis",
-       {{1000, 0}, {1000, 10}, {2200, 10}, {2200, 30}}, false, {0, 2300, 0, 30}},
-      {"N 20 down the whole profile", {{20, 0}, {20, 40}}, false, {0, 21, 0, 40}},
-      {"plateau at t = 12", {{0, 0}, {0.2, 12}, {3, 12}}, false, {0, 3, 0, 13}},
-      {"negative constant value", {{-50, 0}, {-50, 20}}, false, {-60, 0, 0, 20}},
-      {"reversed axis keeps its order", {{5, 0}, {7, 30}, {9, 30}}, true, {0, 9, 40, 0}},
-      {"line along the origin stays", {{0, 0}, {0, 40}, {30, 50}}, false, {0, 30, 0, 50}},
-      {"a point at the edge is no line", {{1000, 0}, {2200, 30}}, false, {0, 2200, 0, 30}},
-  };
-  for (const Case& c : cases) {
-    TGraphPlot g = GraphWith({c.points});
-    g.Yreversed = c.yreversed;
-    const auto b = ComputeBounds(g);
-    ASSERT_TRUE(b.has_value()) << c.what;
-    EXPECT_NEAR(b->Left, c.want.Left, 1e-9) << c.what;
-    EXPECT_NEAR(b->Right, c.want.Right, 1e-9) << c.what;
-    EXPECT_NEAR(b->Top, c.want.Top, 1e-9) << c.what;
-    EXPECT_NEAR(b->Bottom, c.want.Bottom, 1e-9) << c.what;
-  }
 }
 
 TEST(ComputeBoundsTest, EmptyGraphAndUnusableRange) {
@@ -990,10 +971,11 @@ TEST_F(GraphPainterTest, LegendWithoutAFreePlaceStandsBesideTheGraph) {
     // Every text on the page; the names in the box, the tick labels clear of it.
     for (const InkRecorder::Ink& ink : rec.Texts()) {
       EXPECT_TRUE(page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink.rect)) << what << ": " << ink.text.toStdString();
-      if (ink.text.startsWith(QStringLiteral("H=")))
+      if (ink.text.startsWith(QStringLiteral("H="))) {
         EXPECT_TRUE(QRectF(legend).contains(ink.rect)) << what << ": " << ink.text.toStdString();
-      else
+      } else {
         EXPECT_FALSE(QRectF(legend).intersects(ink.rect)) << what << ": " << ink.text.toStdString();
+      }
     }
   }
   // A legend that fits somewhere free keeps the layout.
