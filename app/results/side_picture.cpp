@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "evaluator.h"
 #include "graph_painter.h"
@@ -52,7 +53,9 @@ TSideGeometry BuildSideGeometry(project::Project& project) {
   const double lastDepth = g.Layers.back().DepthBottom;
 
   project::TProgramData& data = project.data;
+  g.HasLength = data.PD >= 0.0001;
   if (data.PD < 0.0001) data.PD = lastDepth;
+  g.TipDepth = data.PD;
 
   const double d = data.DSTART;
   g.Diameter = d;
@@ -138,6 +141,11 @@ TSideOptions SideOptions(const project::Project& project, bool page) {
   o.UseElevation = d.UseElevation == 1;
   o.ValElevation = d.ValElevation;
   o.WaterDepth = d.WTD;
+  // The 1999 methods ignore a scour depth (the run warns of it): no scour line then.
+  if (d.MethodSet == settings::MethodSet::kGec10_2018 && std::isfinite(d.ScourDepth) && d.ScourDepth > 0)
+    o.ScourDepth = d.ScourDepth;
+  o.TopExclusion = std::isfinite(d.TOPLENG) ? std::max(0.0, d.TOPLENG) : 0.0;
+  o.BottomExclusion = std::isfinite(d.BS) ? std::max(0.0, d.BS) : 0.0;
   o.SI = d.Units() == 2;
   o.Title = QString::fromStdString(d.Title);
   return o;
@@ -165,6 +173,8 @@ QColor SoilColor(int code) {
 
 const QColor kWater(0x1f, 0x5f, 0xc8);
 const QColor kFrame(0x40, 0x40, 0x40);
+const QColor kScour(0x9c, 0x3d, 0x10);
+const QColor kTip(0xb0, 0x10, 0x30);
 
 // The ticks of the vertical axis between depth 0 (the ground) and `bottom`, with at least
 // `minRows` pixels between them. With elevations the ticks fall on round elevations.
@@ -212,6 +222,9 @@ std::vector<TSideText> TSidePicture::Texts() const {
   if (!AxisTitle.Text.isEmpty()) all.push_back(AxisTitle);
   for (const TSideBand& b : Bands) all.insert(all.end(), b.Label.begin(), b.Label.end());
   if (HasWater) all.push_back(WaterLabel);
+  if (HasScour) all.push_back(ScourLabel);
+  for (const TSideZone& z : Zones) all.push_back(z.Label);
+  if (HasTip) all.push_back(TipLabel);
   return all;
 }
 
@@ -393,6 +406,76 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     if (clashes(r) && !clashes(below)) r = below;
     pic.WaterLabel = {fm.elidedText(text, Qt::ElideRight, r.width()), r};
   }
+
+  // The scour line, the exclusion zones and the tip. Their labels go right of the shaft
+  // (left of it when there is no room), each at the first of its places that keeps clear of
+  // the layer labels, the water label and the labels placed before it, in the longest of
+  // its texts that fits; none at all when nothing fits anywhere.
+  std::vector<QRect> taken;
+  for (const TSideBand& b : pic.Bands)
+    for (const TSideText& t : b.Label) taken.push_back(t.Rect);
+  if (pic.HasWater) taken.push_back(pic.WaterLabel.Rect);
+  const int tickLength2 = std::max(3, th / 3);
+  const int bracketX = pic.ShaftRight + pad + pic.Line;
+  const auto label = [&](const QStringList& texts, const std::vector<int>& tops, int rightFrom) {
+    for (const QString& text : texts) {
+      const int w = fm.horizontalAdvance(text) + 2;
+      for (const bool right : {true, false}) {
+        const int x = right ? rightFrom : plot.left() + pad;
+        const QRect room = right ? QRect(QPoint(x, plot.top()), QPoint(plot.right() - pad, plot.bottom()))
+                                 : QRect(QPoint(x, plot.top()), QPoint(pic.ShaftLeft - pad, plot.bottom()));
+        for (const int top : tops) {
+          const QRect r(x, top, w, th);
+          if (!room.contains(r)) continue;
+          if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
+          taken.push_back(r);
+          return std::optional<TSideText>(TSideText{text, r});
+        }
+      }
+    }
+    return std::optional<TSideText>();
+  };
+  const QString depthWord = QStringLiteral("depth= ");
+  if (o.ScourDepth > 0 && Finite(o.ScourDepth) && o.ScourDepth <= bottomDepth) {
+    const int row = pic.ToPixel(0, o.ScourDepth + ground).y();
+    if (auto t = label({QStringLiteral("Scour (%1%2)").arg(depthWord, Num(o.ScourDepth)), QStringLiteral("Scour")},
+                       {row - th - pic.Line, row + pic.Line + 1}, pic.ShaftRight + pad)) {
+      pic.HasScour = true;
+      pic.ScourRow = row;
+      pic.ScourLabel = *t;
+    }
+  }
+  const double tip = g.TipDepth;
+  const auto zone = [&](double from, double to, const QString& name, const QString& shortName) {
+    if (!(to > from) || !Finite(from) || !Finite(to)) return;
+    TSideZone z;
+    z.Top = pic.ToPixel(0, from + ground).y();
+    z.Bottom = pic.ToPixel(0, to + ground).y();
+    z.X = bracketX;
+    const int mid = (z.Top + z.Bottom) / 2;
+    const QString depths = QStringLiteral(" (%1 - %2)").arg(Num(from), Num(to));
+    if (auto t = label({name + depths, name, shortName}, {mid - th / 2, z.Top + pic.Line, z.Bottom - th - pic.Line, z.Top - th - pic.Line, z.Bottom + pic.Line + 1},
+                       bracketX + tickLength2 + pad)) {
+      z.Label = *t;
+      pic.Zones.push_back(z);
+    }
+  };
+  zone(0.0, std::min(o.TopExclusion, tip), QStringLiteral("Top exclusion zone"), QStringLiteral("Top excl."));
+  if (g.HasLength)
+    zone(std::max(0.0, tip - o.BottomExclusion), tip, QStringLiteral("Bottom exclusion zone"), QStringLiteral("Bottom excl."));
+  if (g.HasLength) {
+    const int row = pic.ToPixel(0, tip + ground).y();
+    const QString elevation = QStringLiteral("elevation= ") + Num(o.ValElevation - tip);
+    const QStringList texts =
+        o.UseElevation ? QStringList{QStringLiteral("Tip (%1; %2%3)").arg(elevation, depthWord, Num(tip)),
+                                     QStringLiteral("Tip (%1)").arg(elevation), QStringLiteral("Tip")}
+                       : QStringList{QStringLiteral("Tip (%1%2)").arg(depthWord, Num(tip)), QStringLiteral("Tip")};
+    if (auto t = label(texts, {row + pic.Line + 1, row - th - pic.Line}, pic.ShaftRight + pad)) {
+      pic.HasTip = true;
+      pic.TipRow = row;
+      pic.TipLabel = *t;
+    }
+  }
   return pic;
 }
 
@@ -435,9 +518,31 @@ void PaintSidePicture(QPainter& p, const TSidePicture& pic) {
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(tri);
   }
+  if (pic.HasScour) {
+    // The soil above the scour depth is gone: faded, under a line at the scour depth.
+    p.fillRect(QRect(QPoint(plot.left(), pic.GroundRow + 1), QPoint(plot.right(), pic.ScourRow)),
+               QColor(255, 255, 255, 150));
+    p.setPen(QPen(kScour, 2 * lw, Qt::DashDotLine));
+    p.drawLine(plot.left(), pic.ScourRow, plot.right(), pic.ScourRow);
+  }
   p.setPen(QPen(Qt::black, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::black);
   for (const QPolygon& poly : pic.Shaft) p.drawPolygon(poly);
+  // The exclusion zones: a bracket beside the shaft; the tip: a line across it.
+  const int tick = std::max(3, pic.TextHeight / 3);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kFrame, lw, Qt::SolidLine, Qt::FlatCap));
+  for (const TSideZone& z : pic.Zones) {
+    p.drawLine(z.X, z.Top, z.X, z.Bottom);
+    p.drawLine(z.X, z.Top, z.X + tick, z.Top);
+    p.drawLine(z.X, z.Bottom, z.X + tick, z.Bottom);
+    p.drawLine(z.X, (z.Top + z.Bottom) / 2, z.X + tick, (z.Top + z.Bottom) / 2);
+  }
+  if (pic.HasTip) {
+    p.setPen(QPen(kTip, 2 * lw));
+    const int reach = std::max(2 * tick, (pic.ShaftRight - pic.ShaftLeft) / 2);
+    p.drawLine(pic.ShaftLeft - reach, pic.TipRow, pic.ShaftRight + reach, pic.TipRow);
+  }
   p.setBrush(Qt::NoBrush);
   p.setPen(Qt::black);
   // Texts on a ground of their own, so that no line runs through them.
@@ -457,6 +562,14 @@ void PaintSidePicture(QPainter& p, const TSidePicture& pic) {
     p.setPen(kWater);
     p.drawText(pic.WaterLabel.Rect, Qt::AlignRight | Qt::AlignTop, pic.WaterLabel.Text);
   }
+  const auto mark = [&](const TSideText& t, const QColor& colour) {
+    p.fillRect(textGround(t, Qt::AlignLeft), QColor(255, 255, 255, 200));
+    p.setPen(colour);
+    p.drawText(t.Rect, Qt::AlignLeft | Qt::AlignTop, t.Text);
+  };
+  if (pic.HasScour) mark(pic.ScourLabel, kScour);
+  for (const TSideZone& z : pic.Zones) mark(z.Label, Qt::black);
+  if (pic.HasTip) mark(pic.TipLabel, kTip);
   p.restore();
 
   // Frame, axis and its labels.
