@@ -712,12 +712,19 @@ void DrawLegend(Target& t) {
   int y = y0 + t.ppy / 32;
   const QPen markerPen(Qt::black, t.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
   for (const LegendEntry& e : entries) {
-    p.setPen(markerPen);
     p.setBrush(Qt::NoBrush);
-    const QVector<QPoint> outline = MarkerOutline(e.index, a.PixelsPerInch);
-    QVector<QLine> lines;
-    AddMarker(lines, outline, QPoint(x, y + ht / 2));
-    p.drawLines(lines);
+    if (g.Markers > 0) {
+      p.setPen(markerPen);
+      const QVector<QPoint> outline = MarkerOutline(e.index, a.PixelsPerInch);
+      QVector<QLine> lines;
+      AddMarker(lines, outline, QPoint(x, y + ht / 2));
+      p.drawLines(lines);
+    } else {
+      // Curves without markers: a piece of the curve's line instead.
+      p.setPen(QPen(LineColor(e.index), t.curveWidth));
+      const int r = std::max(1, t.ppx / 32);
+      p.drawLine(x - r, y + ht / 2, x + r, y + ht / 2);
+    }
     if (t.h > 0) {
       p.setPen(LineColor(e.index));
       TextAt(p, x + t.ppx / 16, y, e.name);

@@ -639,6 +639,18 @@ TEST_F(GraphPainterTest, LegendBoxAndLayerColumn) {
   EXPECT_TRUE(HasPixel(img, box, [](QColor c) {
     return c.red() > 180 && c.green() < 130 && c.blue() < 60;  // curve 2's name, vermillion
   }));
+
+  // Curves without markers are shown in the box by a piece of their line, in their colour,
+  // left of the name (not by a marker the graph does not draw).
+  const int row = y0 + 96 / 32 + QFontMetrics(PlotFont(14, false)).height() * 3 / 2 + 96 / 32;
+  const QRect sample(x0 + 1, row - 4, 96 / 8 - 1, 9);
+  EXPECT_FALSE(HasColour(img, sample, LineColor(1).rgb())) << "markers drawn in black";
+  g.Markers = 0;
+  {
+    QPainter p(&img);
+    DrawPlot(p, g, a);
+  }
+  EXPECT_TRUE(HasColour(img, sample, LineColor(1).rgb()));
 }
 
 TEST_F(GraphPainterTest, BadInputDrawsSomethingSensibleOrNothing) {
