@@ -1171,27 +1171,39 @@ double AxisStep(double range) {
 namespace {
 
 // Whether a piece of a curve runs along the value `bound` of an axis (x with `xAxis`): two
-// consecutive points of a curve both on it. Such a line would lie on the frame and vanish.
-bool RunsAlong(const TGraphPlot& graph, bool xAxis, double bound) {
-  const double slack = 1e-9 * std::max(1.0, std::fabs(bound));
-  const auto on = [&](const TFloatPoint& p) {
-    return Finite(p) && std::fabs((xAxis ? p.x : p.y) - bound) <= slack;
-  };
+// consecutive points of a curve both on it or within 2 % of the axis's range of it, the piece
+// running along the bound rather than across it (less than a quarter as far across it as
+// along it, relative to the ranges of the axes). Such a
+// line would lie on the frame, or crowd it, and vanish; a curve that ends at a bound (every
+// curve against depth ends at the bottom) does not run along it.
+bool RunsAlong(const TGraphPlot& graph, bool xAxis, double bound, double range, double otherRange) {
+  if (!(range > 0.0) || !(otherRange > 0.0)) return false;
+  const double slack = std::max(1e-9 * std::max(1.0, std::fabs(bound)), 0.02 * range);
+  const auto across = [&](const TFloatPoint& p) { return xAxis ? p.x : p.y; };
+  const auto along = [&](const TFloatPoint& p) { return xAxis ? p.y : p.x; };
+  const auto on = [&](const TFloatPoint& p) { return Finite(p) && std::fabs(across(p) - bound) <= slack; };
   for (int i = 0; i < graph.LineCount(); ++i) {
     const std::vector<TFloatPoint>& data = graph.Lines(i).Data;
-    for (std::size_t j = 1; j < data.size(); ++j)
-      if (on(data[j - 1]) && on(data[j])) return true;
+    for (std::size_t j = 1; j < data.size(); ++j) {
+      const TFloatPoint& a = data[j - 1];
+      const TFloatPoint& b = data[j];
+      if (on(a) && on(b) &&
+          4.0 * std::fabs(across(b) - across(a)) / range < std::fabs(along(b) - along(a)) / otherRange)
+        return true;
+    }
   }
   return false;
 }
 
 // Moves a bound other than the origin one step further out when a curve runs along it, so
-// that the curve is drawn inside the frame (a layer's constant strength at the largest value
-// of the axis). The origin stays on the frame: a curve along it reads as zero.
-void KeepCurvesOffTheFrame(const TGraphPlot& graph, bool xAxis, double& lo, double& hi, double step) {
+// that the curve is drawn clear of the frame (a layer's constant strength at the largest
+// value of the axis). The origin stays on the frame: a curve along it reads as zero.
+void KeepCurvesOffTheFrame(const TGraphPlot& graph, bool xAxis, double& lo, double& hi, double step,
+                           double otherRange) {
   if (!(step > 0.0)) return;
-  if (hi != 0.0 && RunsAlong(graph, xAxis, hi)) hi += step;
-  if (lo != 0.0 && RunsAlong(graph, xAxis, lo)) lo -= step;
+  const double range = hi - lo;
+  if (hi != 0.0 && RunsAlong(graph, xAxis, hi, range, otherRange)) hi += step;
+  if (lo != 0.0 && RunsAlong(graph, xAxis, lo, range, otherRange)) lo -= step;
 }
 
 }  // namespace
@@ -1220,9 +1232,11 @@ std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph) {
   }
   const double yStep = ScaleAxis(b.Top, b.Bottom, graph.YSpansData);
   if (yStep == 0.0) return std::nullopt;
-  KeepCurvesOffTheFrame(graph, false, b.Top, b.Bottom, yStep);
+  const double xStep = ScaleAxis(b.Left, b.Right, false);
+  const double xRange = b.Right - b.Left, yRange = b.Bottom - b.Top;
+  KeepCurvesOffTheFrame(graph, false, b.Top, b.Bottom, yStep, xRange);
+  KeepCurvesOffTheFrame(graph, true, b.Left, b.Right, xStep, yRange);
   if (graph.Yreversed) std::swap(b.Top, b.Bottom);
-  KeepCurvesOffTheFrame(graph, true, b.Left, b.Right, ScaleAxis(b.Left, b.Right, false));
   return b;
 }
 

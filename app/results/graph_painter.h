@@ -168,8 +168,10 @@ double AxisStep(double range);
 
 // The full data bounds: the range of all points of all curves together with the origin,
 // widened by 0.01 each way when empty, rounded outward to the axis step; a bound other than
-// 0 along which a piece of a curve runs (a constant value at the largest value of the axis)
-// one step further out, so that the curve is drawn inside the frame; Top and Bottom
+// 0 along which a piece of a curve runs, on it or within 2 % of the axis range (a constant
+// value at the largest value of the axis, a t-z plateau just below it; not a curve that
+// merely ends there), one step further out, so that the curve is drawn clear of the frame;
+// Top and Bottom
 // exchanged with Yreversed. Points with a NaN or infinite coordinate are ignored.
 // nullopt when the y range has no usable step (the window then closes).
 std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph);
