@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "evaluator.h"
 #include "graph_painter.h"
@@ -221,10 +220,12 @@ std::vector<TSideText> TSidePicture::Texts() const {
   for (const TSideTick& t : Ticks) all.push_back(t.Label);
   if (!AxisTitle.Text.isEmpty()) all.push_back(AxisTitle);
   for (const TSideBand& b : Bands) all.insert(all.end(), b.Label.begin(), b.Label.end());
-  if (HasWater) all.push_back(WaterLabel);
-  if (HasScour) all.push_back(ScourLabel);
-  for (const TSideZone& z : Zones) all.push_back(z.Label);
-  if (HasTip) all.push_back(TipLabel);
+  // A line or mark whose label found no room is drawn without it.
+  if (HasWater && !WaterLabel.Text.isEmpty()) all.push_back(WaterLabel);
+  if (HasScour && !ScourLabel.Text.isEmpty()) all.push_back(ScourLabel);
+  for (const TSideZone& z : Zones)
+    if (!z.Label.Text.isEmpty()) all.push_back(z.Label);
+  if (HasTip && !TipLabel.Text.isEmpty()) all.push_back(TipLabel);
   return all;
 }
 
@@ -375,6 +376,33 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     pic.Hatch.emplace_back(x, pic.GroundRow, x + dx, pic.GroundRow + dy);
   }
 
+  // The labels of the lines and marks drawn over the layers (water table, scour line,
+  // exclusion zones, tip) go right of the shaft (left of it when there is no room), each at
+  // the first of its places that keeps clear of the layer labels and the labels placed
+  // before it, in the longest of its texts that fits; a line or mark whose label fits
+  // nowhere is drawn without one.
+  std::vector<QRect> taken;
+  for (const TSideBand& b : pic.Bands)
+    for (const TSideText& t : b.Label) taken.push_back(t.Rect);
+  const int bracketX = pic.ShaftRight + pad + pic.Line;
+  const auto label = [&](const QStringList& texts, const std::vector<int>& tops, int rightFrom) {
+    for (const QString& text : texts) {
+      const int w = fm.horizontalAdvance(text) + 2;
+      for (const bool right : {true, false}) {
+        const int x = right ? rightFrom : plot.left() + pad;
+        const QRect room = right ? QRect(QPoint(x, plot.top()), QPoint(plot.right() - pad, plot.bottom()))
+                                 : QRect(QPoint(x, plot.top()), QPoint(pic.ShaftLeft - pad, plot.bottom()));
+        for (const int top : tops) {
+          const QRect r(x, top, w, th);
+          if (!room.contains(r)) continue;
+          if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
+          taken.push_back(r);
+          return TSideText{text, r};
+        }
+      }
+    }
+    return TSideText{};
+  };
   // The water table, when it lies in the drawing.
   if (Finite(o.WaterDepth) && o.WaterDepth >= 0 && o.WaterDepth <= bottomDepth) {
     pic.HasWater = true;
@@ -405,45 +433,24 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     const QRect below = r.translated(0, th + 2 * pic.Line + 1);
     if (clashes(r) && !clashes(below)) r = below;
     pic.WaterLabel = {fm.elidedText(text, Qt::ElideRight, r.width()), r};
+    // Still on a layer label (a small window): wherever else it fits.
+    const auto onLabel = [&](const QRect& at) {
+      return std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(at); });
+    };
+    if (onLabel(r))
+      pic.WaterLabel = label({text, QStringLiteral("Water Table")}, {pic.WaterRow - th - pic.Line, pic.WaterRow + pic.Line + 1},
+                             pic.ShaftRight + pad);
+    else
+      taken.push_back(r);
   }
 
-  // The scour line, the exclusion zones and the tip. Their labels go right of the shaft
-  // (left of it when there is no room), each at the first of its places that keeps clear of
-  // the layer labels, the water label and the labels placed before it, in the longest of
-  // its texts that fits; none at all when nothing fits anywhere.
-  std::vector<QRect> taken;
-  for (const TSideBand& b : pic.Bands)
-    for (const TSideText& t : b.Label) taken.push_back(t.Rect);
-  if (pic.HasWater) taken.push_back(pic.WaterLabel.Rect);
-  const int tickLength2 = std::max(3, th / 3);
-  const int bracketX = pic.ShaftRight + pad + pic.Line;
-  const auto label = [&](const QStringList& texts, const std::vector<int>& tops, int rightFrom) {
-    for (const QString& text : texts) {
-      const int w = fm.horizontalAdvance(text) + 2;
-      for (const bool right : {true, false}) {
-        const int x = right ? rightFrom : plot.left() + pad;
-        const QRect room = right ? QRect(QPoint(x, plot.top()), QPoint(plot.right() - pad, plot.bottom()))
-                                 : QRect(QPoint(x, plot.top()), QPoint(pic.ShaftLeft - pad, plot.bottom()));
-        for (const int top : tops) {
-          const QRect r(x, top, w, th);
-          if (!room.contains(r)) continue;
-          if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
-          taken.push_back(r);
-          return std::optional<TSideText>(TSideText{text, r});
-        }
-      }
-    }
-    return std::optional<TSideText>();
-  };
   const QString depthWord = QStringLiteral("depth= ");
   if (o.ScourDepth > 0 && Finite(o.ScourDepth) && o.ScourDepth <= bottomDepth) {
     const int row = pic.ToPixel(0, o.ScourDepth + ground).y();
-    if (auto t = label({QStringLiteral("Scour (%1%2)").arg(depthWord, Num(o.ScourDepth)), QStringLiteral("Scour")},
-                       {row - th - pic.Line, row + pic.Line + 1}, pic.ShaftRight + pad)) {
-      pic.HasScour = true;
-      pic.ScourRow = row;
-      pic.ScourLabel = *t;
-    }
+    pic.HasScour = true;
+    pic.ScourRow = row;
+    pic.ScourLabel = label({QStringLiteral("Scour (%1%2)").arg(depthWord, Num(o.ScourDepth)), QStringLiteral("Scour")},
+                           {row - th - pic.Line, row + pic.Line + 1}, pic.ShaftRight + pad);
   }
   const double tip = g.TipDepth;
   const auto zone = [&](double from, double to, const QString& name, const QString& shortName) {
@@ -454,11 +461,10 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     z.X = bracketX;
     const int mid = (z.Top + z.Bottom) / 2;
     const QString depths = QStringLiteral(" (%1 - %2)").arg(Num(from), Num(to));
-    if (auto t = label({name + depths, name, shortName}, {mid - th / 2, z.Top + pic.Line, z.Bottom - th - pic.Line, z.Top - th - pic.Line, z.Bottom + pic.Line + 1},
-                       bracketX + tickLength2 + pad)) {
-      z.Label = *t;
-      pic.Zones.push_back(z);
-    }
+    z.Label = label({name + depths, name, shortName},
+                    {mid - th / 2, z.Top + pic.Line, z.Bottom - th - pic.Line, z.Top - th - pic.Line, z.Bottom + pic.Line + 1},
+                    bracketX + tickLength + pad);
+    pic.Zones.push_back(z);
   };
   zone(0.0, std::min(o.TopExclusion, tip), QStringLiteral("Top exclusion zone"), QStringLiteral("Top excl."));
   if (g.HasLength)
@@ -470,11 +476,9 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
         o.UseElevation ? QStringList{QStringLiteral("Tip (%1; %2%3)").arg(elevation, depthWord, Num(tip)),
                                      QStringLiteral("Tip (%1)").arg(elevation), QStringLiteral("Tip")}
                        : QStringList{QStringLiteral("Tip (%1%2)").arg(depthWord, Num(tip)), QStringLiteral("Tip")};
-    if (auto t = label(texts, {row + pic.Line + 1, row - th - pic.Line}, pic.ShaftRight + pad)) {
-      pic.HasTip = true;
-      pic.TipRow = row;
-      pic.TipLabel = *t;
-    }
+    pic.HasTip = true;
+    pic.TipRow = row;
+    pic.TipLabel = label(texts, {row + pic.Line + 1, row - th - pic.Line}, pic.ShaftRight + pad);
   }
   return pic;
 }
@@ -557,12 +561,13 @@ void PaintSidePicture(QPainter& p, const TSidePicture& pic) {
       p.fillRect(textGround(t, Qt::AlignLeft), b.Color);
       p.drawText(t.Rect, Qt::AlignLeft | Qt::AlignTop, t.Text);
     }
-  if (pic.HasWater) {
+  if (pic.HasWater && !pic.WaterLabel.Text.isEmpty()) {
     p.fillRect(textGround(pic.WaterLabel, Qt::AlignRight), QColor(255, 255, 255, 200));
     p.setPen(kWater);
     p.drawText(pic.WaterLabel.Rect, Qt::AlignRight | Qt::AlignTop, pic.WaterLabel.Text);
   }
   const auto mark = [&](const TSideText& t, const QColor& colour) {
+    if (t.Text.isEmpty()) return;
     p.fillRect(textGround(t, Qt::AlignLeft), QColor(255, 255, 255, 200));
     p.setPen(colour);
     p.drawText(t.Rect, Qt::AlignLeft | Qt::AlignTop, t.Text);

@@ -163,7 +163,8 @@ struct TSidePicture {
   int WaterRow = 0;
   TSideText WaterLabel;
   // The scour line across the drawing (the soil above it drawn faded), the exclusion zones
-  // and the tip, each labelled clear of the layer labels and of one another.
+  // and the tip, each labelled clear of the layer labels and of one another (an empty label
+  // where none fits).
   bool HasScour = false;
   int ScourRow = 0;
   TSideText ScourLabel;

@@ -460,7 +460,11 @@ class ViewsTest : public QObject {
         QCOMPARE(pic.TipLabel.Text, QStringLiteral("Tip (depth= 50)"));
       }
       // Every label in the drawing, beside the shaft, apart from the others.
-      std::vector<TSideText> labels = {pic.WaterLabel, pic.ScourLabel, pic.Zones[0].Label, pic.Zones[1].Label, pic.TipLabel};
+      // (In a small window a mark whose label finds no room is drawn without it.)
+      std::vector<TSideText> labels;
+      for (const TSideText& t : {pic.WaterLabel, pic.ScourLabel, pic.Zones[0].Label, pic.Zones[1].Label, pic.TipLabel})
+        if (!t.Text.isEmpty()) labels.push_back(t);
+      QVERIFY2(full || labels.size() >= 2, qPrintable(at));
       for (const TSideBand& b : pic.Bands) labels.insert(labels.end(), b.Label.begin(), b.Label.end());
       for (std::size_t i = 0; i < labels.size(); ++i) {
         QVERIFY2(pic.Plot.contains(labels[i].Rect), qPrintable(at + labels[i].Text));
@@ -473,6 +477,9 @@ class ViewsTest : public QObject {
     view.resize(300, 420);
     view.Layout();
     check(view.Picture(), QStringLiteral("narrow window: "), false);
+    view.resize(240, 180);
+    view.Layout();
+    check(view.Picture(), QStringLiteral("smallest window: "), false);
     QImage img(1123, 794, QImage::Format_RGB32);
     img.setDotsPerMeterX(3780);
     img.setDotsPerMeterY(3780);
