@@ -389,7 +389,8 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     for (const QString& text : texts) {
       const int w = fm.horizontalAdvance(text) + 2;
       for (const bool right : {true, false}) {
-        const int x = right ? rightFrom : plot.left() + pad;
+        // Left of the shaft it ends at the shaft, beside its mark.
+        const int x = right ? rightFrom : std::max(plot.left() + pad, pic.ShaftLeft - pad - w);
         const QRect room = right ? QRect(QPoint(x, plot.top()), QPoint(plot.right() - pad, plot.bottom()))
                                  : QRect(QPoint(x, plot.top()), QPoint(pic.ShaftLeft - pad, plot.bottom()));
         for (const int top : tops) {
