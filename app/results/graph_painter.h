@@ -1,6 +1,7 @@
 // Drawing of a result graph onto any target (the graph window, a printer page or a saved
 // bitmap) and the computed state the graph window works with: page layout, axis bounds,
-// zooming, tick spacing and the mapping between axis values and pixels.
+// zooming, tick spacing and the mapping between axis values and pixels. The axes' computations
+// are in graph_axes.cpp, the soil layer fills in soil_patterns.cpp.
 //
 // There is one render path, DrawPlot. A target is described by a TDrawArea (its pixel
 // rectangles, resolution and kind); the layout functions below fill one for the window or
@@ -219,6 +220,12 @@ std::string ScaledAxisCaption(std::string_view caption, std::string_view unit_co
 QString TickLabel(double value, double major, int exponent);
 // The next larger major tick spacing of the 1, 2, 5 series (1 -> 2 -> 5 -> 10).
 double NextMajorSpacing(double major);
+
+// Tick indices counted from the origin in steps of `spacing`: the smallest k <= 0 with
+// k * spacing >= lo, and the largest k >= 0 with k * spacing <= hi (a tick within a
+// billionth of a spacing of the bound counts as on it).
+long long FirstTick(double lo, double spacing);
+long long LastTick(double hi, double spacing);
 
 // Value -> pixel: x from Left..Right across the graph area, y from Top..Bottom downward
 // with xOnTop, upward without. Round half to even. A NaN or infinite value or an empty
