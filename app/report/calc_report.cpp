@@ -1747,6 +1747,12 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
     b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) { DrawGraph(p, *g, layout(r)); });
     b.Space(10);
+    // In place of the Q-w curves, which a shaft in uplift does not have.
+    if (index == results::kPltTz && Uplift(in)) {
+      b.Paragraph(QStringLiteral("Q-w curves (averaged)"), 9.5, true);
+      b.Paragraph(QStringLiteral("None: a shaft in uplift has no base resistance, so there is no tip load against tip displacement to show."), 9.0);
+      b.Space(10);
+    }
   }
 }
 
@@ -1812,28 +1818,30 @@ void ValueTablesSection(Builder& b, const Inputs& in) {
 // ---- Soil parameter plots ------------------------------------------------------------------
 
 // Depth profiles of the run's first analysed shaft from its JSON results (the depth loop's
-// trace): effective vertical stress and unit side resistance, in the project's units. Empty
-// when the run wrote no JSON results (or they are older than the report).
+// trace): the unit side resistance, in the project's units. Empty when the run wrote no JSON
+// results (or they are older than the report).
 struct TDepthTrace {
-  std::vector<results::TFloatPoint> Stress, UnitSide;  // (value, depth)
+  std::vector<results::TFloatPoint> UnitSide;  // (value, depth)
 };
 
-TDepthTrace ReadDepthTrace(const std::string& reportFile) {
-  TDepthTrace t;
+// The run's JSON results beside the report; empty when missing or older than the report.
+QByteArray ReadResultsJson(const std::string& reportFile) {
   const fs::path json = fs::path(reportFile).replace_extension(".json");
   std::error_code e1, e2;
   const auto jt = fs::last_write_time(json, e1);
   const auto rt = fs::last_write_time(reportFile, e2);
-  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return t;
+  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return {};
   QFile f(QString::fromStdString(json.string()));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return t;
-  // Only the first pass's trace is parsed (the results of a large run are tens of MB): the
-  // array after the first "trace" key of the passes, cut out at its closing bracket.
-  const QByteArray bytes = f.readAll();
-  const qsizetype passes = bytes.indexOf("\"passes\"");
-  const qsizetype key = passes < 0 ? -1 : bytes.indexOf("\"trace\"", passes);
-  const qsizetype open = key < 0 ? -1 : bytes.indexOf('[', key);
-  if (open < 0) return t;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return {};
+  return f.readAll();
+}
+
+// The array after the first `key` at or after `from` in JSON text, cut out at its closing
+// bracket and parsed alone (the results of a large run are tens of MB).
+QJsonArray JsonArrayAfter(const QByteArray& bytes, const char* key, qsizetype from) {
+  const qsizetype at = from < 0 ? -1 : bytes.indexOf(key, from);
+  const qsizetype open = at < 0 ? -1 : bytes.indexOf('[', at);
+  if (open < 0) return {};
   qsizetype close = -1;
   int depth = 0;
   bool text = false;
@@ -1850,21 +1858,45 @@ TDepthTrace ReadDepthTrace(const std::string& reportFile) {
       close = i;
     }
   }
-  if (close < 0) return t;
-  const QJsonArray trace = QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
-  {
-    for (const QJsonValue& v : trace) {
-      const QJsonObject o = v.toObject();
-      const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
-      const double sv = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
-      const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
-      if (!std::isfinite(z)) continue;
-      if (std::isfinite(sv)) t.Stress.push_back({sv, z});
-      if (std::isfinite(fs)) t.UnitSide.push_back({fs, z});
-    }
+  if (close < 0) return {};
+  return QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
+}
+
+TDepthTrace ReadDepthTrace(const QByteArray& bytes) {
+  TDepthTrace t;
+  // Only the first pass's trace is parsed.
+  for (const QJsonValue& v : JsonArrayAfter(bytes, "\"trace\"", bytes.indexOf("\"passes\""))) {
+    const QJsonObject o = v.toObject();
+    const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+    const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
+    if (std::isfinite(z) && std::isfinite(fs)) t.UnitSide.push_back({fs, z});
   }
   return t;
 }
+
+TStressProfile ReadStressProfile(const QByteArray& bytes) {
+  TStressProfile p;
+  const qsizetype passes = bytes.indexOf("\"passes\"");
+  const QByteArray project = passes < 0 ? bytes : bytes.left(passes);
+  for (const QJsonValue& v : JsonArrayAfter(project, "\"effective_stress_profile\"", 0)) {
+    const QJsonObject o = v.toObject();
+    const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+    const double before = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
+    const double after = o.value(QStringLiteral("effective_stress_after_scour")).toDouble(NAN);
+    if (!std::isfinite(z)) continue;
+    if (std::isfinite(before)) p.Existing.push_back({before, z});
+    if (std::isfinite(after)) p.Scoured.push_back({after, z});
+  }
+  return p;
+}
+
+}  // namespace
+
+TStressProfile ReadStressProfile(const std::string& reportFile) {
+  return ReadStressProfile(ReadResultsJson(reportFile));
+}
+
+namespace {
 
 // The strength parameters of the layers as the analysis used them (the report's input echo):
 // cu of clay and shale, qu of rock (both stresses) and the blow count N, linear in a layer.
@@ -1893,7 +1925,9 @@ void AddStrengthLines(const Inputs& in, TGraphPlot& stress, TGraphPlot& blows) {
 void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   if (!in.ReportRead || in.Project->tables.D.RowCount() == 0) return;
   const Units& u = in.U;
-  const TDepthTrace trace = ReadDepthTrace(files.Report);
+  const QByteArray json = ReadResultsJson(files.Report);
+  const TDepthTrace trace = ReadDepthTrace(json);
+  const TStressProfile stresses = ReadStressProfile(json);
   const auto panel = [&](const char* caption, const QString& x, const QString& unit) {
     auto g = std::make_shared<TGraphPlot>();
     g->SetUnits(3);
@@ -1911,7 +1945,14 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   auto strength = panel("Strength: cu and qu", QStringLiteral("cu (clay, shale), qu (rock)"), u.Stress());
   auto blows = panel("Blow count N", QStringLiteral("SPT blow count N"), QStringLiteral("blows/ft"));
   auto side = panel("Unit side resistance", QStringLiteral("Unit side resistance"), u.Stress());
-  if (!trace.Stress.empty()) stress->AddLine("effective vertical stress", trace.Stress);
+
+  // From the ground down; under the GEC-10 2018 set with scour the scoured ground's stress
+  // beside the existing ground's, each named in a legend.
+  const bool scour = !stresses.Scoured.empty();
+  if (!stresses.Existing.empty())
+    stress->AddLine(scour ? "before scour" : "effective vertical stress", stresses.Existing);
+  if (scour) stress->AddLine("after scour", stresses.Scoured);
+  stress->ShowLegend = scour;
   if (!trace.UnitSide.empty()) side->AddLine("unit side resistance", trace.UnitSide);
   AddStrengthLines(in, *strength, *blows);
   // The depth axis of every panel spans the profile.
@@ -1926,31 +1967,43 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
 
   b.FreshPage();
   b.Title(QStringLiteral("Soil parameters against depth"));
-  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress and the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %1, the blow count N), linear in each layer.").arg(u.Stress()));
-  if (trace.Stress.empty())
+  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress of the profile from the ground down%1, the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %2, the blow count N), linear in each layer.")
+                  .arg(scour ? QStringLiteral(", before scour and after scour (the soil above the scour depth removed, from the scour depth down)") : QString(), u.Stress()));
+  if (stresses.Existing.empty() && trace.UnitSide.empty())
     b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
                 9.0, true);
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
   const int res = b.Writer().resolution();
   const double height = std::min(b.Remaining() / 2 - b.Pt(12), b.Area().height() * 0.42);
-  const std::vector<std::shared_ptr<TGraphPlot>> all{stress, strength, blows, side};
+  // A panel with what it says when empty: the profile has nothing to draw, or the run did
+  // not write it.
+  struct Panel {
+    std::shared_ptr<TGraphPlot> g;
+    QString empty;
+  };
+  const QString notWritten = QStringLiteral("not available from this run");
+  const std::vector<Panel> all{{stress, notWritten},
+                               {strength, QStringLiteral("the profile has no clay, shale or rock layer")},
+                               {blows, QStringLiteral("the profile has no blow counts")},
+                               {side, notWritten}};
   for (std::size_t row = 0; row < 2; ++row) {
     b.Need(height);
-    b.Mark(1, Q(all[row * 2]->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1]->Caption));
-    b.Picture(height, [g1 = all[row * 2], g2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
+    b.Mark(1, Q(all[row * 2].g->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1].g->Caption));
+    b.Picture(height, [p1 = all[row * 2], p2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
       const int half = r.width() / 2;
       for (int k = 0; k < 2; ++k) {
-        const auto& g = k == 0 ? g1 : g2;
+        const Panel& panel = k == 0 ? p1 : p2;
+        const auto& g = panel.g;
         const QRect box(r.left() + k * half, r.top(), half - 10, r.height());
         if (!g->HasSomethingToDraw() || !results::ResetView(*g)) {
           p.save();
           p.setPen(QColor(0x70, 0x70, 0x70));
           p.drawRect(box);
-          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\nnot available from this run"));
+          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\n") + panel.empty);
           p.restore();
           continue;
         }
-        DrawGraph(p, *g, GraphArea(*g, box, res, fontHeight, false));
+        DrawGraph(p, *g, GraphArea(*g, box, res, fontHeight, g->ShowLegend));
       }
     });
     b.Space(10);

@@ -109,6 +109,15 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
 
 // ---- Pieces that the document is made of (tested on their own) ---------------------------
 
+// The effective vertical stress against depth from a run's JSON results beside its report
+// (their effective_stress_profile): the existing ground from the ground down, and under the
+// GEC-10 2018 set with scour the scoured ground from the scour depth down, as (stress, depth)
+// points in the project's units. Empty when the results are missing or older than the report.
+struct TStressProfile {
+  std::vector<results::TFloatPoint> Existing, Scoured;
+};
+TStressProfile ReadStressProfile(const std::string& reportFile);
+
 // The graph of the unit side resistance against depth of both method sets, from the report's
 // comparison section (depth downward, x the unit side resistance): the same graph the
 // program's comparison window opens and the document draws.

@@ -191,6 +191,36 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
   j.end_object();
 }
 
+// The effective vertical stress of the profile from the ground down, as the depth loop
+// computes it (layer depths rounded to whole feet, one point per foot): the ground's 0, then
+// every stress point. Under the GEC-10 2018 set with scour, at and below the scour depth also
+// the stress of the scoured ground (the stress at the scour depth taken away), from 0 at the
+// scour depth itself.
+void effective_stress_profile(JsonWriter& j, const Conv& c, const ProjectInput& in, SoilProfile profile) {
+  round_layer_depths(profile);
+  const std::vector<StressPoint> points = stress_points(profile);
+  const bool scour = in.gec10() && in.SCOUR > 0;
+  const double sigv_scour = scour ? EFFSTRESS(points, profile, in.SCOUR) : 0.0;
+  j.key("effective_stress_profile").begin_array();
+  const auto point = [&](double depth, double stress) {
+    j.begin_object();
+    j.member("depth", c.length(depth));
+    j.member("effective_stress", c.stress(stress));
+    if (scour && depth >= in.SCOUR) j.member("effective_stress_after_scour", c.stress(stress - sigv_scour));
+    j.end_object();
+  };
+  point(0, 0);
+  bool scour_point = !scour || in.SCOUR <= 0;
+  for (const StressPoint& p : points) {
+    if (!scour_point && p.depth >= in.SCOUR) {
+      if (p.depth > in.SCOUR) point(in.SCOUR, sigv_scour);
+      scour_point = true;
+    }
+    point(p.depth, p.stress);
+  }
+  j.end_array();
+}
+
 }  // namespace
 
 JsonResults::JsonResults(const ProjectInput& raw, const AnalysisOutput& report)
@@ -328,6 +358,7 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.end_object();
   }
   j.end_array();
+  effective_stress_profile(j, c, in, st.profile);
   j.end_object();
   project_ = j.str();
 }

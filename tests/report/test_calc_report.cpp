@@ -1091,6 +1091,91 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
   fs::remove_all(dir);
 }
 
+// The effective vertical stress is drawn from the ground (0 at depth 0), not from the first
+// depth step below the top exclusion zone; under the GEC-10 2018 set with scour the stress
+// of the scoured ground is drawn beside it from the scour depth down, both named.
+TEST(RunnerPdfSoilPlots, StressFromTheGroundAndBeforeAndAfterScour) {
+  struct Case {
+    const char* project;
+    double scour;  // ft; 0 for none
+  };
+  const fs::path dir = temp_dir();
+  for (const Case& c : {Case{"clay-over-sand.kv8d", 0}, Case{"gec10-2018-scour.kv8d", 6}}) {
+    SCOPED_TRACE(c.project);
+    fs::copy_file(kSource / "examples" / c.project, dir / c.project);
+    ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / c.project)).code, 0);
+    const TStressProfile p = ReadStressProfile(fs::path(dir / c.project).replace_extension(".kv8o").string());
+    ASSERT_GT(p.Existing.size(), 10u);
+    EXPECT_EQ(p.Existing.front().x, 0);
+    EXPECT_EQ(p.Existing.front().y, 0);
+    EXPECT_GT(p.Existing[1].x, 0);
+    EXPECT_EQ(p.Existing[1].y, 1);
+    const std::string t = AllText(ReadPdf(fs::path(dir / c.project).replace_extension(".pdf")));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    EXPECT_NE(page.find("the effective vertical stress of the profile from the ground down"), std::string::npos) << page;
+    if (c.scour == 0) {
+      EXPECT_TRUE(p.Scoured.empty());
+      EXPECT_EQ(page.find("after scour"), std::string::npos) << page;
+      continue;
+    }
+    // From 0 at the scour depth, the existing ground's stress less that at the scour depth.
+    ASSERT_FALSE(p.Scoured.empty());
+    EXPECT_EQ(p.Scoured.front().y, c.scour);
+    EXPECT_NEAR(p.Scoured.front().x, 0, 1e-9);
+    const auto at_scour = std::find_if(p.Existing.begin(), p.Existing.end(), [&](auto e) { return e.y == c.scour; });
+    ASSERT_NE(at_scour, p.Existing.end());
+    EXPECT_NEAR(p.Scoured.back().x, p.Existing.back().x - at_scour->x, 1e-6);
+    EXPECT_EQ(p.Scoured.back().y, p.Existing.back().y);
+    for (const char* name : {"before scour", "after scour"}) EXPECT_NE(page.find(name), std::string::npos) << name << "\n" << page;
+  }
+  fs::remove_all(dir);
+}
+
+// A soil parameter panel with nothing to draw says why: the profile has no blow counts (a
+// clay profile), or no clay, shale or rock layer (a sand profile); not that the run did not
+// provide it, which is said only of what the run's JSON results were to give.
+TEST(RunnerPdfSoilPlots, EmptyPanelsSayWhatTheProfileLacks) {
+  struct Case {
+    const char* project;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"04-clay.kv8d", "the profile has no blow counts"},
+      {"10-belled-uplift.kv8d", "the profile has no clay, shale or rock layer"},
+  };
+  const fs::path dir = temp_dir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    fs::copy_file(kSource / "examples" / "verification" / c.project, dir / c.project);
+    ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / c.project)).code, 0);
+    const std::string t = AllText(ReadPdf(fs::path(dir / c.project).replace_extension(".pdf")));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    EXPECT_NE(page.find(c.says), std::string::npos) << page;
+    EXPECT_EQ(page.find("not available"), std::string::npos) << page;
+  }
+  fs::remove_all(dir);
+}
+
+// A shaft in uplift has no base resistance: the graphs leave out the Q-w curves (which
+// were a flat line of zeros) and say why, where they would follow the t-z curves.
+TEST(RunnerPdfGraphs, UpliftShowsNoQwCurvesAndSaysWhy) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kSource / "examples" / "verification" / "10-belled-uplift.kv8d", dir / "a.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "a.kv8d")).code, 0);
+  const std::string t = AllText(ReadPdf(dir / "a.pdf"));
+  const std::size_t tz = t.find("t-z curves (averaged)\n", t.find("Graphs\nCombined Plots"));
+  ASSERT_NE(tz, std::string::npos) << t;
+  const std::size_t none = t.find("Q-w curves (averaged)\nNone: a shaft in uplift has no base resistance", tz);
+  EXPECT_NE(none, std::string::npos) << t.substr(tz, 1500);
+  EXPECT_EQ(t.find("Tip Load, Q"), std::string::npos);
+  EXPECT_EQ(t.find("Tip Displacement, w"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(RunnerPdfOptions, PaperStatusDeterminismAndAFailedWrite) {
   const fs::path dir = temp_dir();
   fs::copy_file(kSource / "examples" / "clay-over-sand.kv8d", dir / "a.kv8d");
