@@ -183,12 +183,31 @@ TDlgOptions::TDlgOptions(DialogHost& host, EditorSetting editor, QWidget* parent
   compare_ = new QCheckBox(QStringLiteral("&Compare method sets (FHWA 1999 and GEC-10 2018)"), sets);
   compare_->setToolTip(QStringLiteral("The run also analyses the project with the other method set and appends "
                                       "the comparison to the report"));
+  // The GEC-10 2018 set's evaluation of its side resistance in sand and clay.
+  auto* evaluationLabel = new QLabel(QStringLiteral("GEC-10 2018 side resistance of sand and clay:"), sets);
+  perStep_ = new QRadioButton(QStringLiteral("Per one-foot depth &step"), sets);
+  layerMean_ = new QRadioButton(QStringLiteral("On layer &means (the manual's worked example)"), sets);
+  layerMean_->setToolTip(QStringLiteral("The chain on the means of each layer's part inside the shaft and "
+                                        "below the scour depth, as Brown et al. (2018), Appendix A"));
+  roundPhi_ = new QCheckBox(QStringLiteral("&Round phi' from (N1)60 to a whole degree"), sets);
+  roundPhi_->setToolTip(QStringLiteral("As the worked example's table of friction angles; a friction "
+                                       "angle given for the layer is used as given"));
   auto* setsLayout = new QVBoxLayout(sets);
   setsLayout->addWidget(compare_);
-  // A setting of the project file: changing it is a change of the project.
-  connect(compare_, &QCheckBox::clicked, this, [this] {
-    if (host_.setChanged) host_.setChanged();
-  });
+  setsLayout->addWidget(evaluationLabel);
+  auto* evaluationLayout = new QVBoxLayout;
+  evaluationLayout->setContentsMargins(22, 0, 0, 0);
+  for (QWidget* w : {static_cast<QWidget*>(perStep_), static_cast<QWidget*>(layerMean_),
+                     static_cast<QWidget*>(roundPhi_)})
+    evaluationLayout->addWidget(w);
+  setsLayout->addLayout(evaluationLayout);
+  // Settings of the project file: changing one is a change of the project.
+  for (QAbstractButton* b : {static_cast<QAbstractButton*>(compare_), static_cast<QAbstractButton*>(perStep_),
+                             static_cast<QAbstractButton*>(layerMean_), static_cast<QAbstractButton*>(roundPhi_)}) {
+    connect(b, &QAbstractButton::clicked, this, [this] {
+      if (host_.setChanged) host_.setChanged();
+    });
+  }
 
   close_ = new QPushButton(QStringLiteral("Close"), this);
   connect(close_, &QPushButton::clicked, this, [this] { CloseWindow(); });
@@ -249,6 +268,9 @@ void TDlgOptions::LoadFromModel() {
   elevation_->SetNumber(d.ValElevation);
   printTZ_->setChecked(d.PrintTZCurves == 1);
   compare_->setChecked(d.CompareMethodSets == 1);
+  layerMean_->setChecked(d.Gec10Evaluation == settings::Evaluation::kLayerMean);
+  perStep_->setChecked(d.Gec10Evaluation != settings::Evaluation::kLayerMean);
+  roundPhi_->setChecked(d.Gec10RoundPhi == 1);
   UpdateEnabled();
 }
 
@@ -261,6 +283,8 @@ bool TDlgOptions::StoreToModel() {
   StoreField(elevation_, d.ValElevation);
   d.PrintTZCurves = printTZ_->isChecked() ? 1 : 0;
   d.CompareMethodSets = compare_->isChecked() ? 1 : 0;
+  d.Gec10Evaluation = layerMean_->isChecked() ? settings::Evaluation::kLayerMean : settings::Evaluation::kPerStep;
+  d.Gec10RoundPhi = roundPhi_->isChecked() ? 1 : 0;
   return true;
 }
 

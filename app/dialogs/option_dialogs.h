@@ -35,7 +35,8 @@ struct EditorSetting {
 };
 
 // "Control Options": end bearing in sands, output increment, elevation labels, text editor,
-// additional t-z curves with their depths.
+// additional t-z curves with their depths, and the method sets (their comparison, the GEC-10
+// 2018 set's evaluation per step or on layer means and its rounding of phi').
 class TDlgOptions : public TFieldDialog {
   Q_OBJECT
 
@@ -68,6 +69,9 @@ class TDlgOptions : public TFieldDialog {
   QCheckBox* PrintTZCurves() const { return printTZ_; }
   QPushButton* EditDepthsButton() const { return editDepths_; }
   QCheckBox* CompareMethodSets() const { return compare_; }
+  QRadioButton* PerStepEvaluation() const { return perStep_; }
+  QRadioButton* LayerMeanEvaluation() const { return layerMean_; }
+  QCheckBox* RoundPhi() const { return roundPhi_; }
   QPushButton* CloseButton() const { return close_; }
 
  protected:
@@ -89,6 +93,9 @@ class TDlgOptions : public TFieldDialog {
   QCheckBox* printTZ_ = nullptr;
   QPushButton* editDepths_ = nullptr;
   QCheckBox* compare_ = nullptr;
+  QRadioButton* perStep_ = nullptr;
+  QRadioButton* layerMean_ = nullptr;
+  QCheckBox* roundPhi_ = nullptr;
   QPushButton* close_ = nullptr;
 };
 

@@ -528,9 +528,9 @@ void TfrmScourDepth::LoadFromModel() {
   ApplyUnits();
   scour_->SetNumber(project().data.ScourDepth);
   note_->setText(project().data.MethodSet == settings::MethodSet::kGec10_2018
-                     ? QStringLiteral("GEC-10 2018 method set: no side resistance above the scour depth; the "
-                                      "side resistance below it on the effective stress after scour, (N1)60 and "
-                                      "OCR on the stress before scour.")
+                     ? QStringLiteral("GEC-10 2018 method set: no side resistance above the scour depth and no "
+                                      "base resistance at or above it; below it side and base on the effective "
+                                      "stress after scour, (N1)60 and OCR on the stress before scour.")
                      : QStringLiteral("Used by the GEC-10 2018 method set only (Data > Computation Methods); "
                                       "the FHWA 1999 methods ignore it."));
 }

@@ -74,6 +74,9 @@ class TProgramData {
   settings::MethodSet MethodSet = settings::MethodSet::kFhwa1999;
   double ScourDepth = 0;       // ft or m
   int CompareMethodSets = 0;   // 1: the run also computes the other method set and compares
+  // The GEC-10 2018 set's evaluation (per step or on layer means) and its rounding of phi'.
+  settings::Evaluation Gec10Evaluation = settings::Evaluation::kPerStep;
+  int Gec10RoundPhi = 0;       // 1: phi' from (N1)60 to a whole degree
   settings::DocumentFields Document;  // the calculation report's document control
   settings::DesignLoads Loads;        // the loads of the report's checks (tons or kN; in or m)
   int SettingsVersion = settings::kVersion;   // version of the section read

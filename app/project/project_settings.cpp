@@ -45,6 +45,8 @@ settings::Settings CollectSettings(const Project& project) {
   s.method_set = m.MethodSet;
   s.scour_depth = m.ScourDepth;
   s.compare_method_sets = m.CompareMethodSets == 1;
+  s.gec10_evaluation = m.Gec10Evaluation;
+  s.gec10_round_phi = m.Gec10RoundPhi == 1;
   for (int row = 0; row < t.D.RowCount(); ++row) {
     settings::LayerSettings L;
     if (const double v = LayerSandM(t, row); v != settings::kDefaultSandM) L.sand_m = v;
@@ -67,6 +69,8 @@ std::vector<std::string> ApplySettings(Project& project, const settings::Setting
   m.MethodSet = s.method_set;
   m.ScourDepth = s.scour_depth;
   m.CompareMethodSets = s.compare_method_sets ? 1 : 0;
+  m.Gec10Evaluation = s.gec10_evaluation;
+  m.Gec10RoundPhi = s.gec10_round_phi ? 1 : 0;
   m.Document = s.document;
   m.Loads = s.loads;
   m.SettingsOther = s.other;

@@ -96,11 +96,14 @@ const TReportCurve* HeadCurve(const TReportPass& p) {
 
 void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::DesignLoads& loads, bool lrfd) {
   const checks::CheckLoads l = checks::LoadsFor(loads, lrfd);
-  if (l.resistance_load && !s.Design.empty()) {
+  std::optional<double> capacity;
+  if (!s.Design.empty()) {
     char* end = nullptr;
-    const double capacity = std::strtod(s.Design.c_str(), &end);
-    if (end && *end == '\0') s.Resistance = checks::Compare(*l.resistance_load, capacity);
+    const double v = std::strtod(s.Design.c_str(), &end);
+    if (end && *end == '\0') capacity = v;
   }
+  s.Resistance = checks::ResistanceCheck(l.resistance_load, capacity, !pass.NeedAnotherLayer,
+                                         !pass.AboveScour.empty());
   const TReportCurve* curve = HeadCurve(pass);
   if (l.movement_load && curve && !curve->Rows.empty() && !pass.NeedAnotherLayer) {
     if (const auto m = MovementAtLoad(*curve, *l.movement_load)) {
@@ -169,12 +172,22 @@ QString Readable(const TPrinted& p) {
   return Significant(*p.Value, 3);
 }
 
+// A number as the report printed it, without the bare decimal point of a Fortran F field
+// with no decimals ("80." reads "80").
+QString PrintedNumber(const TPrinted& p) {
+  QString t = Q(p.Text);
+  if (p.Value && t.size() > 1 && t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
+
 QString Fixed(double v, int decimals) {
   if (!std::isfinite(v)) return QStringLiteral("-");
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return QString::fromLatin1(buf);
 }
+
+}  // namespace
 
 // The report's upper-case label in sentence case, units and abbreviations kept readable.
 QString LabelText(std::string_view label) {
@@ -195,24 +208,30 @@ QString LabelText(std::string_view label) {
   for (const auto& [from, to] : kLabels)
     if (label == from) return Q(to);
   QString s = Q(label).toLower();
-  // Symbols of the GEC-10 2018 chain keep their case.
-  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", " m", " c"}) {
-    const QString lower = QString::fromLatin1(symbol);
-    QString upper = lower.toUpper();
-    if (lower == QStringLiteral(" m") || lower == QStringLiteral(" c")) {
-      if (s.endsWith(lower)) s.replace(s.size() - 2, 2, upper);
-      continue;
-    }
-    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
-    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
-    s.replace(lower, upper);
-  }
+  // The units first: an SI unit ends in " m" ("kn/sq m"), which is no symbol.
   s.replace(QStringLiteral("lb/sq ft"), QStringLiteral("lb/ft²"));
   s.replace(QStringLiteral("lb/cu ft"), QStringLiteral("lb/ft³"));
   s.replace(QStringLiteral("lb/sq in."), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("lb/sq in"), QStringLiteral("lb/in²"));
   s.replace(QStringLiteral("kn/sq m"), QStringLiteral("kN/m²"));
   s.replace(QStringLiteral("kn/cu m"), QStringLiteral("kN/m³"));
+  // Symbols of the GEC-10 2018 chain keep their case.
+  // A symbol after a dash at the end ("side resistance coefficient - c") is a symbol too;
+  // a unit after a comma (", m") is not.
+  for (const char* symbol : {"(n1)60", "n60", "k0", "kp", "(uu)", "(uc)", "(ciuc)", "ciuc", "- m", "- c"}) {
+    const QString lower = QString::fromLatin1(symbol);
+    QString upper = lower.toUpper();
+    if (lower == QStringLiteral("- m") || lower == QStringLiteral("- c")) {
+      if (s.endsWith(lower)) s.replace(s.size() - 1, 1, upper.right(1));
+      continue;
+    }
+    if (lower == QStringLiteral("k0") || lower == QStringLiteral("kp")) upper = lower.left(1).toUpper() + lower.mid(1);
+    if (lower == QStringLiteral("(n1)60")) upper = QStringLiteral("(N1)60");
+    s.replace(lower, upper);
+  }
+  s.replace(QStringLiteral("correction cn"), QStringLiteral("correction C_N"));
+  s.replace(QStringLiteral("phi'"), QStringLiteral("φ′"));
+  s.replace(QStringLiteral("angle delta"), QStringLiteral("angle δ"));
   s.replace(QStringLiteral(",ft"), QStringLiteral(", ft"));
   s.replace(QStringLiteral(",m"), QStringLiteral(", m"));
   s.replace(QStringLiteral(",lb"), QStringLiteral(", lb"));
@@ -220,6 +239,8 @@ QString LabelText(std::string_view label) {
   if (!s.isEmpty()) s[0] = s[0].toUpper();
   return s;
 }
+
+namespace {
 
 // A unit as the engine's report prints it ("KN", "CU.M", "KN /CU.M", "FT.") as a reader
 // writes it ("kN", "m³", "kN/m³", "ft").
@@ -240,15 +261,17 @@ QString UnitText(std::string_view unit) {
   return Q(unit).toLower();
 }
 
+// The user's full name as the account gives it (the first field of GECOS); empty without
+// one. Never the login name: a GECOS that only repeats it ("root") is no full name.
 std::string UserName() {
-  if (const passwd* pw = getpwuid(getuid())) {
-    std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-    gecos = gecos.substr(0, gecos.find(','));
-    if (!gecos.empty()) return gecos;
-    if (pw->pw_name && *pw->pw_name) return pw->pw_name;
-  }
-  if (const char* u = std::getenv("USER"); u && *u) return u;
-  return "KORVA user";
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_gecos) return {};
+  std::string gecos = pw->pw_gecos;
+  gecos = gecos.substr(0, gecos.find(','));
+  while (!gecos.empty() && gecos.back() == ' ') gecos.pop_back();
+  while (!gecos.empty() && gecos.front() == ' ') gecos.erase(0, 1);
+  if (pw->pw_name && QString::fromUtf8(pw->pw_name).compare(Q(gecos), Qt::CaseInsensitive) == 0) return {};
+  return gecos;
 }
 
 // ---- Units ---------------------------------------------------------------------------------
@@ -669,7 +692,10 @@ TShaftSummary Summarise(const Inputs& in, std::size_t index) {
     s.QB = (*row)[3].Text;
     s.QU = (*row)[4].Text;
     // The allowable total QDN (ASD) or the factored total LRFD QU, the table's last column.
-    s.Design = (*row)[Lrfd(in) ? 7 : 6].Text;
+    // The SI report prints LRFD QU with two decimals and the other resistances with one: the
+    // summary gives it the one decimal of its row.
+    const TPrinted& design = (*row)[Lrfd(in) ? 7 : 6];
+    s.Design = in.U.SI && Lrfd(in) && design.Value ? Fixed(*design.Value, 1).toStdString() : design.Text;
     if (s.Source == 2 && !length && !p.NeedAnotherLayer) s.Source = 0;  // nothing better known
   }
 
@@ -779,9 +805,17 @@ QString ShaftText(const Inputs& in) {
   QString s;
   const double last = std::max(d.DSTART, d.DIALIM);
   if (last > d.DSTART + 1e-9) {
-    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft.
-    const double step = std::nearbyint(results::PassDiameterStep(d) * 1e4) / 1e4;
-    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(last), u.Length(), Num(step));
+    // The engine steps the diameter by the design charts' increment, otherwise by 0.5 ft, as
+    // long as it stays below the largest diameter entered (and 0.02 ft above it): the last
+    // diameter analysed, to the report's three decimals.
+    const double step = results::PassDiameterStep(d);
+    const double slack = u.SI ? 0.02 / limits::kFtPerMetre : 0.02;
+    int steps = 0;
+    while (step > 0 && steps < 1000 && d.DSTART + (steps + 1) * step < last + slack) ++steps;
+    const double analysed = std::nearbyint((d.DSTART + steps * step) * 1000) / 1000;
+    s = QStringLiteral("Stem diameters %1 to %2 %3 in steps of %4 %3").arg(Num(d.DSTART), Num(analysed), u.Length(), Num(std::nearbyint(step * 1e4) / 1e4));
+    if (std::fabs(analysed - last) > 0.0005)
+      s += QStringLiteral(" (the range entered ends at %1 %2, which the next step would pass)").arg(Num(last), u.Length());
   } else {
     s = QStringLiteral("Stem diameter %1 %2").arg(Num(d.DSTART), u.Length());
   }
@@ -789,9 +823,34 @@ QString ShaftText(const Inputs& in) {
     s += QStringLiteral("; belled: base to stem diameter ratio %1, bell angle %2°").arg(Num(d.RATIO), Num(d.BELANGL));
   else
     s += QStringLiteral("; straight (no bell)");
-  s += QStringLiteral(". Side resistance ignored over the top %1 %2 and the bottom %3 %2. Concrete modulus Ec = %4 %5.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS), Num(d.EPILE), u.Modulus());
+  if (d.TOPLENG > 0 || d.BS > 0) {
+    QStringList zones;
+    if (d.TOPLENG > 0) zones << QStringLiteral("the top %1 %2").arg(Num(d.TOPLENG), u.Length());
+    if (d.BS > 0) zones << QStringLiteral("the bottom %1 %2").arg(Num(d.BS), u.Length());
+    s += QStringLiteral(". Side resistance ignored over ") + zones.join(QStringLiteral(" and "));
+  } else {
+    s += QStringLiteral(". No exclusion zones");
+  }
+  s += QStringLiteral(". Concrete modulus Ec = %1 %2.").arg(Num(d.EPILE), u.Modulus());
   return s;
+}
+
+// The resistance factors side / base per layer: "layer 1: 0.55 / 0.5; layer 2: ...".
+QString LrfdFactors(const Inputs& in) {
+  QStringList factors;
+  const auto& D = in.Project->tables.D;
+  for (int r = 0; r < D.RowCount(); ++r)
+    factors << QStringLiteral("layer %1: %2 / %3")
+                   .arg(r + 1)
+                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
+                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
+  return factors.join(QStringLiteral("; "));
+}
+
+// LRFD in uplift: what LRFD QU holds besides the factored side resistance; empty otherwise.
+QString UpliftWeightText(const Inputs& in) {
+  if (!Lrfd(in) || !Uplift(in)) return {};
+  return QStringLiteral(" In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.");
 }
 
 QString MethodText(const Inputs& in) {
@@ -802,21 +861,34 @@ QString MethodText(const Inputs& in) {
     if (Uplift(in)) s += QStringLiteral(" (in uplift the base carries the shaft weight without a factor)");
     return s + QStringLiteral(".");
   }
-  QStringList factors;
-  const auto& D = in.Project->tables.D;
-  for (int r = 0; r < D.RowCount(); ++r)
-    factors << QStringLiteral("layer %1: %2 / %3")
-                   .arg(r + 1)
-                   .arg(Num(D.GetFloatValue(project::kColLrfdSideFriction, r)),
-                        Num(D.GetFloatValue(project::kColLrfdEndBearing, r)));
   return QStringLiteral("Load and resistance factor design (LRFD), resistance factors side / base per layer: ") +
-         factors.join(QStringLiteral("; ")) + QStringLiteral(".");
+         LrfdFactors(in) + QStringLiteral(".") + UpliftWeightText(in);
 }
 
 QString LoadingText(const Inputs& in) {
   const auto& d = Data(in);
   if (!Uplift(in)) return QStringLiteral("Compression");
   return QStringLiteral("Uplift; side resistance reduced by the factor %1").arg(Num(d.RCYCL));
+}
+
+// How the program chooses the length under a design load: the first length whose allowable
+// total QDN exceeds the load (ASD, and LRFD under the 1999 methods, a rule of the program),
+// or whose factored resistance reaches it (LRFD under the 2018 set); empty for a design
+// length. The factors of safety are those the analysis used (1 for one that is not
+// positive, and the shaft weight in uplift without one).
+QString DesignLengthRule(const Inputs& in) {
+  const auto& d = Data(in);
+  if (d.METHOD != 1) return {};
+  if (Lrfd(in) && d.MethodSet == settings::MethodSet::kGec10_2018)
+    return QStringLiteral("the first length whose factored resistance LRFD QU reaches the design load, which is taken as a factored load");
+  const double fst = d.FST > 0 ? d.FST : 1.0, fsb = d.FSB > 0 ? d.FSB : 1.0;
+  const QString qdn = Uplift(in) ? QStringLiteral("QDN = QS/%1 + WT").arg(Num(fst))
+                                 : QStringLiteral("QDN = QS/%1 + QB/%2").arg(Num(fst), Num(fsb));
+  QString s = QStringLiteral("the first length whose allowable total %1 exceeds the design load").arg(qdn);
+  if (Lrfd(in))
+    s += QStringLiteral(", a rule of this program for LRFD under the 1999 methods, with the factors of safety as entered (side %1, base %2); LRFD QU at that length is reported but does not choose it")
+             .arg(Num(fst), Uplift(in) ? QStringLiteral("none on the shaft weight") : Num(fsb));
+  return s;
 }
 
 QString ControlText(const Inputs& in) {
@@ -836,8 +908,20 @@ QString ControlText(const Inputs& in) {
   return s + QStringLiteral(".");
 }
 
-// "0.87": a check's ratio; "-" without one.
-QString RatioText(const checks::Check& c) { return c.ratio ? Fixed(*c.ratio, 2) : QStringLiteral("-"); }
+}  // namespace
+
+QString RatioText(const checks::Check& c) {
+  if (!c.ratio || !std::isfinite(*c.ratio)) return QStringLiteral("-");
+  const double r = *c.ratio;
+  // A ratio above 1 never reads "1.00": more decimals until it shows above 1.
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    const QString text = Fixed(r, decimals);
+    if (!(r > 1) || text.toDouble() > 1) return text;
+  }
+  return QStringLiteral("> 1.000000");
+}
+
+namespace {
 
 // The loads the project gives and, per analysed shaft, the resistance and the head movement
 // against them. Nothing without loads.
@@ -875,7 +959,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     cols.push_back({QStringLiteral("Check"), 0.8, Align::Center});
   }
   std::vector<Row> rows;
-  bool beyond = false, noCurve = false;
+  bool beyond = false, noCurve = false, noDesign = false;
   for (const TShaftSummary& s : summaries) {
     Row r;
     r.Cells << QString::number(s.Case) << Q(s.Stem)
@@ -885,6 +969,7 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
         r.Cells << Q(s.Design) << Num(s.Resistance->demand) << RatioText(*s.Resistance) << Q(checks::Verdict(*s.Resistance));
       else
         r.Cells << QStringLiteral("-") << Num(*l.resistance_load) << QStringLiteral("-") << QStringLiteral("not checked");
+      noDesign = noDesign || (!s.Resistance && s.NeedAnotherLayer);
     }
     if (movement) {
       if (s.MovementCheck) {
@@ -916,6 +1001,8 @@ void ChecksTable(Builder& b, const Inputs& in, const std::vector<TShaftSummary>&
     notes.push_back(QStringLiteral("The head movement is not checked: no service load is given."));
   }
   if (beyond) notes.push_back(QStringLiteral("> The load lies beyond the computed curve: the movement exceeds the curve's last point, and the check is NOT OK."));
+  if (noDesign)
+    notes.push_back(QStringLiteral("Resistance not checked: the design load is not reached within the soil profile, so there is no design length."));
   if (noCurve) notes.push_back(QStringLiteral("not checked: the run computed no head load-movement curve for the shaft."));
   b.Table(cols, rows, 8.0, notes);
 }
@@ -1029,8 +1116,9 @@ void MessagesSummary(Builder& b, const Inputs& in, const std::vector<TShaftSumma
            {QStringLiteral("Count"), 0.55, Align::Right},
            {QStringLiteral("What it means for the results"), 4.0, Align::Left}},
           rows, 8.0,
-          {in.Parts.Appendix ? QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each. Every message is in Appendix B.")
-                             : QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE); the run goes on after each.")});
+          {QStringLiteral("Severity as the message file heads the message (ERROR MESSAGE, WARNING, NOTE), or as its kind is for a message without a heading; ") +
+           (in.Status == 0 ? QStringLiteral("the run goes on after each.") : QStringLiteral("the run status above says where the run stopped.")) +
+           (in.Parts.Appendix ? QStringLiteral(" Every message is in Appendix B.") : QString())});
   if (!in.Parts.Appendix) {
     constexpr std::size_t kShown = 8;
     for (std::size_t i = 0; i < in.Messages.size() && i < kShown; ++i) {
@@ -1111,11 +1199,14 @@ void SummarySection(Builder& b, const Inputs& in) {
   }
   std::vector<QString> notes;
   if (d.METHOD == 1)
+    notes.push_back(QStringLiteral("Length carrying the load: ") + DesignLengthRule(in) + QStringLiteral("."));
+  if (d.METHOD == 1)
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the design load of %1 %2.")
                         .arg(in.Report.DesignLoad ? Q(in.Report.DesignLoad->Text) : Num(d.LPD), u.Force()));
   else
     notes.push_back(QStringLiteral("Head movement: on the trend (averaged) load-settlement curve, or the socket curve, at the %1 total %2 of the shaft.")
                         .arg(Lrfd(in) ? QStringLiteral("factored") : QStringLiteral("allowable"), design));
+  if (const QString weight = UpliftWeightText(in); !weight.isEmpty()) notes.push_back(weight.trimmed());
   if (fromPlot)
     notes.push_back(QStringLiteral("† The design length is not a row of the report's table at the print increment; the values are the plot data's at the design length, with the three significant digits the plot data holds."));
   if (lastRow)
@@ -1135,7 +1226,7 @@ void SummarySection(Builder& b, const Inputs& in) {
   if (!in.Report.MostEfficient.empty()) {
     std::vector<std::pair<QString, QString>> kv;
     for (const auto& v : in.Report.MostEfficient)
-      kv.push_back({LabelText(v.Label), Q(v.Value.Text) + QStringLiteral(" ") + UnitText(v.Unit)});
+      kv.push_back({LabelText(v.Label), PrintedNumber(v.Value) + QStringLiteral(" ") + UnitText(v.Unit)});
     kv.push_back({QStringLiteral("Length of these values"), MostEfficientLengthText(in, summaries)});
     b.Heading(QStringLiteral("Most efficient shaft (largest QU per volume of concrete)"), 10.5);
     b.KeyValues(kv);
@@ -1204,6 +1295,28 @@ TLayerBasis LayerBasis(const Inputs& in, int row) {
   }
 }
 
+// The exclusion zones as entered, and why O'Neill and Reese (1999) use them; "none" when
+// neither is entered.
+QString ExclusionText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString unit = in.U.Length();
+  const bool top = d.TOPLENG > 0, bottom = d.BS > 0;
+  const QString bell = d.RATIO > 0 ? QStringLiteral(" (above the bell for a belled shaft; a bell carries no side resistance)") : QString();
+  const QString whyTop = QStringLiteral("the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface");
+  const QString whyBottom = QStringLiteral("the bottom because the base's movement draws the soil next to it down, so that it carries little side shear");
+  if (!top && !bottom)
+    return QStringLiteral("None: no length is excluded at the top or the bottom of the shaft%1.")
+        .arg(d.RATIO > 0 ? QStringLiteral(" (a bell carries no side resistance)") : QString());
+  if (top && bottom)
+    return QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft%4, as entered. O'Neill and Reese (1999) exclude %5, and %6.")
+        .arg(Num(d.TOPLENG), unit, Num(d.BS), bell, whyTop, whyBottom);
+  if (top)
+    return QStringLiteral("No side resistance over the top %1 %2 of the shaft, as entered; none is excluded at the bottom. O'Neill and Reese (1999) exclude %3.")
+        .arg(Num(d.TOPLENG), unit, whyTop);
+  return QStringLiteral("No side resistance over the bottom %1 %2 of the shaft%3, as entered; none is excluded at the top. O'Neill and Reese (1999) exclude %4.")
+      .arg(Num(d.BS), unit, bell, whyBottom);
+}
+
 // The standards and methods the results rest on, the factors and where they come from, the
 // exclusion zones and why, the units, the program and the manual every formula refers to.
 void DesignBasisSection(Builder& b, const Inputs& in) {
@@ -1214,23 +1327,34 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
   b.Title(QStringLiteral("Design basis"));
   QString standard = gec10 ? QStringLiteral("Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC 10), with the AASHTO LRFD Bridge Design Specifications; layers of types without a 2018 method keep the 1999 methods below.")
                            : QStringLiteral("O'Neill, M. W. and Reese, L. C. (1999). Drilled Shafts: Construction Procedures and Design Methods. FHWA-IF-99-025, Federal Highway Administration.");
+  if (gec10) {
+    // The set's evaluation of sand and clay, and its rounding of the friction angle.
+    standard += d.Gec10Evaluation == settings::Evaluation::kLayerMean
+                    ? QStringLiteral(" Evaluation: layer means, as the manual's worked example (Appendix A): the side resistance of sand and clay from the means of each layer's part inside the shaft and below the scour depth.")
+                    : QStringLiteral(" Evaluation: per step: the side resistance of sand and clay at the middle of every one-foot depth step.");
+    if (d.Gec10RoundPhi == 1) standard += QStringLiteral(" The friction angle from (N1)60 is rounded to a whole degree.");
+  }
   QString factors;
   if (Lrfd(in)) {
     factors = QStringLiteral("Load and resistance factor design: resistance factors per layer for side and base as entered by the user (%1); they are the user's choice, not the program's, and should be cited from the governing code (for example the AASHTO LRFD Bridge Design Specifications, Table 10.5.5.2.4-1).")
-                  .arg(MethodText(in).section(QStringLiteral(": "), 1).chopped(1));
+                  .arg(LrfdFactors(in)) +
+              UpliftWeightText(in);
   } else {
     factors = QStringLiteral("Allowable stress design: factor of safety %1 on the ultimate side resistance and %2 on the ultimate base resistance, as entered by the user; the program applies them and does not choose them.")
                   .arg(Num(d.FST), Num(d.FSB));
   }
+  const QString rule = DesignLengthRule(in);
   b.KeyValues({
       {QStringLiteral("Design standard"), standard},
       {QStringLiteral("Factors"), factors},
+      {QStringLiteral("Design length"),
+       rule.isEmpty() ? QStringLiteral("Design by length: the length entered, %1 %2 (or the deepest length the profile allows, when it cannot carry that one).").arg(Num(d.PD), u.Length())
+                      : QStringLiteral("Design by load (%1 %2): ").arg(Num(d.LPD), u.Force()) + rule + QStringLiteral(".")},
       {QStringLiteral("Exclusion zones"),
-       QStringLiteral("No side resistance over the top %1 %2 and the bottom %3 %2 of the shaft (above the bell for a belled shaft), as entered. O'Neill and Reese (1999) exclude the top because of seasonal moisture changes, disturbance by construction and the low confinement near the surface, and the bottom because the base's movement draws the soil next to it down, so that it carries little side shear.")
-           .arg(Num(d.TOPLENG), u.Length(), Num(d.BS)) +
+       ExclusionText(in) +
            (gec10 && d.ScourDepth > 0
-                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2 either; below it the side resistance rests on the effective stress after scour.")
-                      .arg(Num(d.ScourDepth), u.Length())
+                ? QStringLiteral(" With the GEC-10 2018 set, no side resistance above the scour depth of %1 %2%3, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile (the effective stress after scour).")
+                      .arg(Num(d.ScourDepth), u.Length(), d.TOPLENG > 0 || d.BS > 0 ? QStringLiteral(" either") : QString())
                 : QString())},
       {QStringLiteral("Units"), u.SI ? QStringLiteral("SI: lengths in m, forces in kN, stresses in kN/m², head movement in m. The engine computes in English units; the input is converted on reading and the results on writing.")
                                      : QStringLiteral("English: lengths in ft, forces in tons (2000 lb), stresses in lb/ft², moduli in lb/in², head movement in in.")},
@@ -1277,6 +1401,55 @@ void Gec10Section(Builder& b, const Inputs& in) {
           rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
 }
 
+// Under the GEC-10 2018 set, the side method of a layer whose type the set computes (sand,
+// clay and strong rock) in place of the 1999 one; empty otherwise.
+QString Gec10SideText(const Inputs& in, int code) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return {};
+  switch (code) {
+    case project::kSoilSand:
+      return QStringLiteral("Side resistance (GEC-10 2018): beta method, K0 from φ′ and the overconsolidation ratio, in the chain below; base 0.60 N60 tsf");
+    case project::kSoilClay:
+      return QStringLiteral("Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength, in the chain below; the base keeps the 1999 method with Nc");
+    case project::kSoilStrongRock:
+    case project::kSoilNewStrongRock:
+      return QStringLiteral("Side resistance (GEC-10 2018): C √(pa qu) on the smaller of the rock's and the concrete's strength, in the chain below; the base keeps the 1999 method");
+    default:
+      return {};
+  }
+}
+
+// Whether a value of the report's input echo belongs to a 1999 side method that the GEC-10
+// 2018 set replaces for the layer: the sand's side coefficient (beta, Ko or the exponent m)
+// and its friction angle unless the user gave it at both ends (the chain takes phi' from
+// (N1)60 otherwise), the clay's alpha.
+bool NotUsedByGec10(const Inputs& in, int code, const TLayerValue& v) {
+  if (Data(in).MethodSet != settings::MethodSet::kGec10_2018) return false;
+  if (v.NotUsed) return true;  // marked so by the run's report
+  if (code == project::kSoilSand) {
+    if (v.Label == "INTERNAL FRICTION ANGLE, DEG.") return v.TopEstimated || v.BottomEstimated;
+    return v.Label == "SKIN FRICTION COEFFICIENT- BETA" || v.Label == "LATERAL EARTH-PRESSURE COEFFICIENT - Ko" ||
+           v.Label == "PRECONSOLIDATION STRESS EXPONENT - M";
+  }
+  return code == project::kSoilClay && v.Label == "STRENGTH REDUCTION FACTOR-ALPHA";
+}
+
+// The end bearing in sands as the analysis applies it. The 1999 methods follow the project's
+// option (a linear ramp over the top 10 diameters or none); the GEC-10 2018 set's sand base
+// has neither the ramp nor the large-diameter reduction, and gravelly sand and gravel keep
+// the 1999 method with the option.
+QString SandBaseText(const Inputs& in) {
+  const auto& d = Data(in);
+  const QString option = d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
+                                     : QStringLiteral("maximum values at any depth");
+  if (d.MethodSet != settings::MethodSet::kGec10_2018) return option;
+  QString s = QStringLiteral("sand (GEC-10 2018): 0.60 N60 tsf%1, N60 the mean blow count over two base diameters below the base, at most 30 tsf%2, at any depth: no shallow-base ramp and no large-diameter reduction")
+                  .arg(in.U.SI ? QStringLiteral(" (57.5 N60 kN/m²)") : QString(), in.U.SI ? QStringLiteral(" (2873 kN/m²)") : QString());
+  if (!LayersOfType(in, project::kSoilGravellySand).empty() || !LayersOfType(in, project::kSoilRollinsGravel).empty())
+    s += QStringLiteral("; gravelly sand and gravel (1999 methods): ") + option;
+  if (Uplift(in)) s += QStringLiteral("; in uplift the base carries the shaft weight only");
+  return s + QStringLiteral(".");
+}
+
 void InputSection(Builder& b, const Inputs& in) {
   const auto& d = Data(in);
   const Units& u = in.U;
@@ -1294,6 +1467,7 @@ void InputSection(Builder& b, const Inputs& in) {
                               {QStringLiteral("At the bottom"), 1.0, Align::Right}};
   std::vector<Row> rows;
   double top = 0;
+  bool notUsed = false;
   for (int r = 0; r < D.RowCount(); ++r) {
     const int code = D.GetIntValue(project::kColSoilType, r);
     const double bottom = D.GetFloatValue(project::kColDepthBottom, r);
@@ -1310,6 +1484,7 @@ void InputSection(Builder& b, const Inputs& in) {
       rows.push_back({{QStringLiteral("(not in the report)"), QString(), QString()}});
       continue;
     }
+    const QString gecSide = Gec10SideText(in, code);
     if (!layer->Method.empty()) {
       QString m = Q(layer->Method);
       m.remove(QStringLiteral("SIDE FRICTION PROCEDURE"));
@@ -1317,21 +1492,33 @@ void InputSection(Builder& b, const Inputs& in) {
       m = m.toLower();
       m.replace(QStringLiteral("kulhawy and chen"), QStringLiteral("Kulhawy and Chen"));
       m.replace(QStringLiteral("ko method"), QStringLiteral("Ko method"));
-      rows.push_back({{QStringLiteral("Side friction procedure: ") + m, QString(), QString()}});
+      rows.push_back({{gecSide.isEmpty() ? QStringLiteral("Side friction procedure: ") + m
+                                         : QStringLiteral("Side friction procedure entered for the 1999 methods: %1 (not used by the 2018 set)").arg(m),
+                       QString(), QString()}});
     }
+    if (!gecSide.isEmpty()) rows.push_back({{gecSide, QString(), QString()}});
     for (const TLayerValue& v : layer->Values) {
       if (v.Label.rfind("DEPTH", 0) == 0) continue;
       const auto cell = [](const TPrinted& p, bool est) {
         if (p.Text.empty()) return QString();
         return Readable(p) + (est ? QStringLiteral(" (*)") : QString());
       };
-      rows.push_back({{LabelText(v.Label), cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
+      const bool unused = NotUsedByGec10(in, code, v);
+      notUsed = notUsed || unused;
+      rows.push_back({{LabelText(v.Label) + (unused ? QStringLiteral(" (not used by the 2018 set)") : QString()),
+                       cell(v.Top, v.TopEstimated), v.Single ? QString() : cell(v.Bottom, v.BottomEstimated)}});
     }
     for (const std::string& note : layer->Notes) rows.push_back({{Q(note), QString(), QString()}});
   }
   std::vector<QString> notes;
   if (in.Report.AnyEstimated) notes.push_back(QStringLiteral("(*) estimated by the program based on other parameters."));
-  notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  if (notUsed) {
+    notes.push_back(QStringLiteral("Not used by the 2018 set: a value of the 1999 side method, which the GEC-10 2018 set replaces for the layer; the values its side resistance used are in the chain below%1.")
+                        .arg(in.Report.Comparison.Present ? QStringLiteral(" (the comparison of method sets uses the 1999 values for its FHWA 1999 column)") : QString()));
+    notes.push_back(QStringLiteral("The other values as the analysis used them, with the three significant digits of the report's input echo."));
+  } else {
+    notes.push_back(QStringLiteral("Values as the analysis used them, with the three significant digits of the report's input echo."));
+  }
   b.Table(cols, rows, 8.5, notes);
   Gec10Section(b, in);
 
@@ -1349,9 +1536,7 @@ void InputSection(Builder& b, const Inputs& in) {
   std::vector<std::pair<QString, QString>> kv = {
       {QStringLiteral("Design control"), ControlText(in)},
       {QStringLiteral("Output increment"), QStringLiteral("%1 %2").arg(Num(d.PINC), u.Length())},
-      {QStringLiteral("End bearing in sands"),
-       d.IMOD == 1 ? QStringLiteral("linear from zero at the ground to the maximum values at 10 diameters")
-                   : QStringLiteral("maximum values at any depth")},
+      {QStringLiteral("End bearing in sands"), SandBaseText(in)},
       {QStringLiteral("Vertical axis of the graphs"),
        d.UseElevation == 1 ? QStringLiteral("elevation, top of shaft at %1 %2").arg(Num(d.ValElevation), u.Length())
                            : QStringLiteral("depth")},
@@ -1436,7 +1621,8 @@ void TablesSection(Builder& b, const Inputs& in) {
   b.FreshPage();
   b.Title(QStringLiteral("Resistance tables"));
   b.Paragraph(QStringLiteral("Per analysed shaft, the resistances at the output increment as in the report (lengths in %1, volumes in %2, resistances in %3).")
-                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()));
+                  .arg(u.Length(), u.SI ? QStringLiteral("m³") : QStringLiteral("cubic yards"), u.Force()) +
+              UpliftWeightText(in));
   const bool uplift = Uplift(in), lrfd = Lrfd(in);
   const QString qb = uplift ? QStringLiteral("WT") : QStringLiteral("QB");
   std::vector<Column> cols = {
@@ -1447,11 +1633,23 @@ void TablesSection(Builder& b, const Inputs& in) {
       {lrfd ? (uplift ? QStringLiteral("WT") : QStringLiteral("LRFD QB")) : QStringLiteral("QDN"), 1, Align::Right},
       {lrfd ? QStringLiteral("LRFD QU") : QStringLiteral("QU/volume"), 1, Align::Right},
   };
-  for (const TReportPass& p : in.Report.Passes) {
+  for (std::size_t i = 0; i < in.Report.Passes.size(); ++i) {
+    const TReportPass& p = in.Report.Passes[i];
     QString head = QStringLiteral("Case %1").arg(p.Case);
     if (const auto* v = p.Find("DIAMETER OF STEM")) head += QStringLiteral(": stem %1 %2").arg(Q(v->Value.Text), u.Length());
     if (const auto* v = p.Find("DIAMETER OF BASE")) head += QStringLiteral(", base %1 %2").arg(Q(v->Value.Text), u.Length());
-    if (const auto* v = p.Find("SHAFT LENGTH")) head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    if (const auto* v = p.Find("SHAFT LENGTH")) {
+      // The report prints the design depth; a pass that could not reach it was analysed to
+      // the shorter length its warning names, in whole feet.
+      bool ok = false;
+      const double shown = p.TargetNotReached.empty() ? 0.0 : Q(Summarise(in, i).Length).toDouble(&ok);
+      const double feet = std::nearbyint(shown * (u.SI ? limits::kFtPerMetre : 1.0));
+      if (ok)
+        head += QStringLiteral(", length %1 %2 (target %3 %2)")
+                    .arg(Fixed(u.SI ? feet / limits::kFtPerMetre : feet, 3), u.Length(), v->Value.Value ? Num(*v->Value.Value) : Q(v->Value.Text));
+      else
+        head += QStringLiteral(", length %1 %2").arg(Q(v->Value.Text), u.Length());
+    }
     b.Heading(head, 10);
     std::vector<Row> rows;
     for (const auto& r : p.Rows) {
@@ -1460,6 +1658,8 @@ void TablesSection(Builder& b, const Inputs& in) {
       rows.push_back(row);
     }
     std::vector<QString> notes;
+    if (!p.TargetNotReached.empty())
+      notes.push_back(QStringLiteral("Warning: ") + Q(p.TargetNotReached).left(1).toUpper() + Q(p.TargetNotReached).mid(1));
     if (p.NeedAnotherLayer)
       notes.push_back(QStringLiteral("NEED ANOTHER SOIL LAYER: no length within the profile carries the design load."));
     if (rows.empty()) notes.push_back(QStringLiteral("No row at the output increment."));
@@ -1547,6 +1747,12 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
     if (g->UserCaption.empty()) b.Paragraph(Q(g->Caption), 9.5, true);
     b.Picture(graphHeight, [g, layout](QPainter& p, const QRect& r) { DrawGraph(p, *g, layout(r)); });
     b.Space(10);
+    // In place of the Q-w curves, which a shaft in uplift does not have.
+    if (index == results::kPltTz && Uplift(in)) {
+      b.Paragraph(QStringLiteral("Q-w curves (averaged)"), 9.5, true);
+      b.Paragraph(QStringLiteral("None: a shaft in uplift has no base resistance, so there is no tip load against tip displacement to show."), 9.0);
+      b.Space(10);
+    }
   }
 }
 
@@ -1612,28 +1818,30 @@ void ValueTablesSection(Builder& b, const Inputs& in) {
 // ---- Soil parameter plots ------------------------------------------------------------------
 
 // Depth profiles of the run's first analysed shaft from its JSON results (the depth loop's
-// trace): effective vertical stress and unit side resistance, in the project's units. Empty
-// when the run wrote no JSON results (or they are older than the report).
+// trace): the unit side resistance, in the project's units. Empty when the run wrote no JSON
+// results (or they are older than the report).
 struct TDepthTrace {
-  std::vector<results::TFloatPoint> Stress, UnitSide;  // (value, depth)
+  std::vector<results::TFloatPoint> UnitSide;  // (value, depth)
 };
 
-TDepthTrace ReadDepthTrace(const std::string& reportFile) {
-  TDepthTrace t;
+// The run's JSON results beside the report; empty when missing or older than the report.
+QByteArray ReadResultsJson(const std::string& reportFile) {
   const fs::path json = fs::path(reportFile).replace_extension(".json");
   std::error_code e1, e2;
   const auto jt = fs::last_write_time(json, e1);
   const auto rt = fs::last_write_time(reportFile, e2);
-  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return t;
+  if (e1 || e2 || jt + std::chrono::seconds(2) < rt) return {};
   QFile f(QString::fromStdString(json.string()));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return t;
-  // Only the first pass's trace is parsed (the results of a large run are tens of MB): the
-  // array after the first "trace" key of the passes, cut out at its closing bracket.
-  const QByteArray bytes = f.readAll();
-  const qsizetype passes = bytes.indexOf("\"passes\"");
-  const qsizetype key = passes < 0 ? -1 : bytes.indexOf("\"trace\"", passes);
-  const qsizetype open = key < 0 ? -1 : bytes.indexOf('[', key);
-  if (open < 0) return t;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > 2048LL * 1024 * 1024) return {};
+  return f.readAll();
+}
+
+// The array after the first `key` at or after `from` in JSON text, cut out at its closing
+// bracket and parsed alone (the results of a large run are tens of MB).
+QJsonArray JsonArrayAfter(const QByteArray& bytes, const char* key, qsizetype from) {
+  const qsizetype at = from < 0 ? -1 : bytes.indexOf(key, from);
+  const qsizetype open = at < 0 ? -1 : bytes.indexOf('[', at);
+  if (open < 0) return {};
   qsizetype close = -1;
   int depth = 0;
   bool text = false;
@@ -1650,21 +1858,45 @@ TDepthTrace ReadDepthTrace(const std::string& reportFile) {
       close = i;
     }
   }
-  if (close < 0) return t;
-  const QJsonArray trace = QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
-  {
-    for (const QJsonValue& v : trace) {
-      const QJsonObject o = v.toObject();
-      const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
-      const double sv = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
-      const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
-      if (!std::isfinite(z)) continue;
-      if (std::isfinite(sv)) t.Stress.push_back({sv, z});
-      if (std::isfinite(fs)) t.UnitSide.push_back({fs, z});
-    }
+  if (close < 0) return {};
+  return QJsonDocument::fromJson(bytes.mid(open, close - open + 1)).array();
+}
+
+TDepthTrace ReadDepthTrace(const QByteArray& bytes) {
+  TDepthTrace t;
+  // Only the first pass's trace is parsed.
+  for (const QJsonValue& v : JsonArrayAfter(bytes, "\"trace\"", bytes.indexOf("\"passes\""))) {
+    const QJsonObject o = v.toObject();
+    const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+    const double fs = o.value(QStringLiteral("unit_side_resistance")).toDouble(NAN);
+    if (std::isfinite(z) && std::isfinite(fs)) t.UnitSide.push_back({fs, z});
   }
   return t;
 }
+
+TStressProfile ReadStressProfile(const QByteArray& bytes) {
+  TStressProfile p;
+  const qsizetype passes = bytes.indexOf("\"passes\"");
+  const QByteArray project = passes < 0 ? bytes : bytes.left(passes);
+  for (const QJsonValue& v : JsonArrayAfter(project, "\"effective_stress_profile\"", 0)) {
+    const QJsonObject o = v.toObject();
+    const double z = o.value(QStringLiteral("depth")).toDouble(NAN);
+    const double before = o.value(QStringLiteral("effective_stress")).toDouble(NAN);
+    const double after = o.value(QStringLiteral("effective_stress_after_scour")).toDouble(NAN);
+    if (!std::isfinite(z)) continue;
+    if (std::isfinite(before)) p.Existing.push_back({before, z});
+    if (std::isfinite(after)) p.Scoured.push_back({after, z});
+  }
+  return p;
+}
+
+}  // namespace
+
+TStressProfile ReadStressProfile(const std::string& reportFile) {
+  return ReadStressProfile(ReadResultsJson(reportFile));
+}
+
+namespace {
 
 // The strength parameters of the layers as the analysis used them (the report's input echo):
 // cu of clay and shale, qu of rock (both stresses) and the blow count N, linear in a layer.
@@ -1693,7 +1925,9 @@ void AddStrengthLines(const Inputs& in, TGraphPlot& stress, TGraphPlot& blows) {
 void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   if (!in.ReportRead || in.Project->tables.D.RowCount() == 0) return;
   const Units& u = in.U;
-  const TDepthTrace trace = ReadDepthTrace(files.Report);
+  const QByteArray json = ReadResultsJson(files.Report);
+  const TDepthTrace trace = ReadDepthTrace(json);
+  const TStressProfile stresses = ReadStressProfile(json);
   const auto panel = [&](const char* caption, const QString& x, const QString& unit) {
     auto g = std::make_shared<TGraphPlot>();
     g->SetUnits(3);
@@ -1711,7 +1945,14 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   auto strength = panel("Strength: cu and qu", QStringLiteral("cu (clay, shale), qu (rock)"), u.Stress());
   auto blows = panel("Blow count N", QStringLiteral("SPT blow count N"), QStringLiteral("blows/ft"));
   auto side = panel("Unit side resistance", QStringLiteral("Unit side resistance"), u.Stress());
-  if (!trace.Stress.empty()) stress->AddLine("effective vertical stress", trace.Stress);
+
+  // From the ground down; under the GEC-10 2018 set with scour the scoured ground's stress
+  // beside the existing ground's, each named in a legend.
+  const bool scour = !stresses.Scoured.empty();
+  if (!stresses.Existing.empty())
+    stress->AddLine(scour ? "before scour" : "effective vertical stress", stresses.Existing);
+  if (scour) stress->AddLine("after scour", stresses.Scoured);
+  stress->ShowLegend = scour;
   if (!trace.UnitSide.empty()) side->AddLine("unit side resistance", trace.UnitSide);
   AddStrengthLines(in, *strength, *blows);
   // The depth axis of every panel spans the profile.
@@ -1726,31 +1967,43 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
 
   b.FreshPage();
   b.Title(QStringLiteral("Soil parameters against depth"));
-  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress and the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %1, the blow count N), linear in each layer.").arg(u.Stress()));
-  if (trace.Stress.empty())
+  b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress of the profile from the ground down%1, the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %2, the blow count N), linear in each layer.")
+                  .arg(scour ? QStringLiteral(", before scour and after scour (the soil above the scour depth removed, from the scour depth down)") : QString(), u.Stress()));
+  if (stresses.Existing.empty() && trace.UnitSide.empty())
     b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
                 9.0, true);
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
   const int res = b.Writer().resolution();
   const double height = std::min(b.Remaining() / 2 - b.Pt(12), b.Area().height() * 0.42);
-  const std::vector<std::shared_ptr<TGraphPlot>> all{stress, strength, blows, side};
+  // A panel with what it says when empty: the profile has nothing to draw, or the run did
+  // not write it.
+  struct Panel {
+    std::shared_ptr<TGraphPlot> g;
+    QString empty;
+  };
+  const QString notWritten = QStringLiteral("not available from this run");
+  const std::vector<Panel> all{{stress, notWritten},
+                               {strength, QStringLiteral("the profile has no clay, shale or rock layer")},
+                               {blows, QStringLiteral("the profile has no blow counts")},
+                               {side, notWritten}};
   for (std::size_t row = 0; row < 2; ++row) {
     b.Need(height);
-    b.Mark(1, Q(all[row * 2]->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1]->Caption));
-    b.Picture(height, [g1 = all[row * 2], g2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
+    b.Mark(1, Q(all[row * 2].g->Caption) + QStringLiteral("; ") + Q(all[row * 2 + 1].g->Caption));
+    b.Picture(height, [p1 = all[row * 2], p2 = all[row * 2 + 1], fontHeight, res](QPainter& p, const QRect& r) {
       const int half = r.width() / 2;
       for (int k = 0; k < 2; ++k) {
-        const auto& g = k == 0 ? g1 : g2;
+        const Panel& panel = k == 0 ? p1 : p2;
+        const auto& g = panel.g;
         const QRect box(r.left() + k * half, r.top(), half - 10, r.height());
         if (!g->HasSomethingToDraw() || !results::ResetView(*g)) {
           p.save();
           p.setPen(QColor(0x70, 0x70, 0x70));
           p.drawRect(box);
-          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\nnot available from this run"));
+          p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, Q(g->Caption) + QStringLiteral(":\n") + panel.empty);
           p.restore();
           continue;
         }
-        DrawGraph(p, *g, GraphArea(*g, box, res, fontHeight, false));
+        DrawGraph(p, *g, GraphArea(*g, box, res, fontHeight, g->ShowLegend));
       }
     });
     b.Space(10);
@@ -2164,7 +2417,7 @@ TReportResult RenderCalculationReport(const project::Project& projectIn, const s
   }
   buffer.close();
   // The author: whoever the project names as "prepared by"; otherwise the caller's choice or
-  // the user's name as before.
+  // the user's full name, or none.
   const std::string prepared = Field(project.data.Document.prepared_by).simplified().toStdString();
   pdf = StampPdfInformation(pdf, !prepared.empty() ? prepared : request.Author.empty() ? UserName() : request.Author);
   pdf = AddPdfOutline(pdf, outlinePoints);

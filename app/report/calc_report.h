@@ -21,6 +21,7 @@
 #include "report_reader.h"
 
 class QByteArray;
+class QString;
 
 namespace korva::project {
 class Project;
@@ -66,7 +67,8 @@ struct TReportRequest {
   // files (a report that stopped for another soil layer is 7, anything else 0).
   std::optional<int> Status;
   // The PDF's author field when the project names nobody as "prepared by"; empty: the
-  // user's name. The project's "prepared by" always wins.
+  // user's full name as the account gives it, or none (never the login name). The
+  // project's "prepared by" always wins.
   std::string Author;
   // Result files written before this time belong to an earlier run and are left out (the
   // runner sets the start of its run, so that a run that wrote nothing shows no old numbers).
@@ -107,10 +109,28 @@ TReportResult WriteCalculationReport(const project::Project& project, const std:
 
 // ---- Pieces that the document is made of (tested on their own) ---------------------------
 
+// The effective vertical stress against depth from a run's JSON results beside its report
+// (their effective_stress_profile): the existing ground from the ground down, and under the
+// GEC-10 2018 set with scour the scoured ground from the scour depth down, as (stress, depth)
+// points in the project's units. Empty when the results are missing or older than the report.
+struct TStressProfile {
+  std::vector<results::TFloatPoint> Existing, Scoured;
+};
+TStressProfile ReadStressProfile(const std::string& reportFile);
+
 // The graph of the unit side resistance against depth of both method sets, from the report's
 // comparison section (depth downward, x the unit side resistance): the same graph the
 // program's comparison window opens and the document draws.
 results::TGraphPlot ComparisonGraph(const TComparison& comparison, bool si);
+
+// A label of the report's input echo or chain ("UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M")
+// as the document prints it: sentence case, the units written as a reader writes them
+// ("Uniaxial compression strength of rock, kN/m²"), symbols in their case.
+QString LabelText(std::string_view label);
+
+// A check's ratio as the document prints it ("0.87"): two decimals, more where a ratio above
+// 1 would otherwise read "1.00" beside its "NOT OK" ("1.004"); "-" without a ratio.
+QString RatioText(const checks::Check& c);
 
 // The summary row of one analysed shaft.
 struct TShaftSummary {

@@ -64,24 +64,46 @@ std::optional<TLabelledValue> Labelled(std::string_view line) {
 }
 
 // A value line of a layer block: 7 blanks, a label padded to 50 or 51 characters, "=",
-// E10.3 and the estimation mark.
+// E10.3, the estimation mark and any remark after it. The label may hold a "=" of its own
+// ("INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG."): the separator is the one in column
+// 58 or 59.
 struct LayerLine {
   std::string Label;
   TPrinted Value;
   bool Estimated = false;
+  std::string Remark;
+  bool NotUsed = false;
 };
+
+// Takes the report's "(NOT USED)" marker (a 1999 value the method set does not use) off a label
+// or a method line; true when it was there.
+bool TakeNotUsed(std::string& label) {
+  static constexpr std::string_view kMarker = "(NOT USED)";
+  const std::size_t at = label.find(kMarker);
+  if (at == std::string::npos) return false;
+  label.erase(at, kMarker.size());
+  label = std::string(Trim(label));
+  return true;
+}
 std::optional<LayerLine> LayerValueLine(std::string_view line) {
-  const std::size_t eq = line.find('=');
-  if (eq != 57 && eq != 58) return std::nullopt;
+  std::size_t eq = std::string_view::npos;
+  for (const std::size_t at : {std::size_t{57}, std::size_t{58}})
+    if (line.size() > at && line[at] == '=' && eq == std::string_view::npos) eq = at;
+  if (eq == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(eq + 1);
   const auto words = Words(rest);
   if (words.empty()) return std::nullopt;
   LayerLine l;
   l.Value = ReadPrinted(words[0]);
   if (!l.Value.Value && l.Value.Text.find('*') == std::string::npos) return std::nullopt;
-  if (words.size() > 2 || (words.size() == 2 && words[1] != "(*)")) return std::nullopt;
-  l.Estimated = words.size() == 2;
+  std::size_t next = 1;
+  if (words.size() > 1 && words[1] == "(*)") {
+    l.Estimated = true;
+    next = 2;
+  }
+  if (words.size() > next) l.Remark = std::string(Trim(line.substr(static_cast<std::size_t>(words[next].data() - line.data()))));
   l.Label = std::string(Trim(line.substr(0, eq)));
+  l.NotUsed = TakeNotUsed(l.Label);
   return l;
 }
 
@@ -191,6 +213,7 @@ TReportFile ParseReport(std::string_view text) {
         lv.Label = v->Label;
         lv.Top = v->Value;
         lv.TopEstimated = v->Estimated;
+        lv.Remark = v->Remark;
         lv.Single = true;
         gecLayer->Values.push_back(std::move(lv));
       } else if (!gecLayer) {
@@ -228,6 +251,7 @@ TReportFile ParseReport(std::string_view text) {
       }
       if (StartsWith(t, "SIDE FRICTION PROCEDURE")) {
         layer->Method = std::string(t);
+        TakeNotUsed(layer->Method);  // the method set decides; the calculation report says so itself
         continue;
       }
       if (const auto v = LayerValueLine(line)) {
@@ -244,6 +268,8 @@ TReportFile ParseReport(std::string_view text) {
           lv.Label = v->Label;
           lv.Top = v->Value;
           lv.TopEstimated = v->Estimated;
+          lv.Remark = v->Remark;
+          lv.NotUsed = v->NotUsed;
           layer->Values.push_back(std::move(lv));
         } else {
           auto it = std::find_if(layer->Values.begin(), layer->Values.end(), [&](const TLayerValue& x) {
@@ -255,8 +281,10 @@ TReportFile ParseReport(std::string_view text) {
             layer->Values.push_back(std::move(lv));
             it = layer->Values.end() - 1;
           }
+          it->NotUsed = it->NotUsed || v->NotUsed;
           it->Bottom = v->Value;
           it->BottomEstimated = v->Estimated;
+          if (it->Remark.empty()) it->Remark = v->Remark;
         }
         continue;
       }
@@ -340,15 +368,22 @@ TReportFile ParseReport(std::string_view text) {
       inShaft = false;
       continue;
     }
-    // (The note follows the pass, after the most efficient shaft when that is written.)
-    if (!r.Passes.empty() && StartsWith(t, "Target length ") && Contains(t, "not reached")) {
-      std::string note = "t" + std::string(t.substr(1));
-      // The sentence goes on in the next line.
-      if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note.back() == ';') {
-        note += " " + std::string(Trim(L[i + 1]));
+    // The notes that follow a pass (after the most efficient shaft when that is written): a
+    // design depth the profile cannot carry, a tip that does not reach below the scour depth.
+    // Each is one sentence, in lower case as the JSON gives it, which goes on in the next line
+    // after its ";".
+    std::string* note = nullptr;
+    if (!r.Passes.empty() && StartsWith(t, "Target length ") && Contains(t, "not reached"))
+      note = &r.Passes.back().TargetNotReached;
+    else if (!r.Passes.empty() && StartsWith(t, "Shaft length ") && Contains(t, "scour depth"))
+      note = &r.Passes.back().AboveScour;
+    if (note) {
+      *note = std::string(t);
+      (*note)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[0])));
+      if (i + 1 < L.size() && !Trim(L[i + 1]).empty() && note->back() == ';') {
+        *note += " " + std::string(Trim(L[i + 1]));
         ++i;
       }
-      r.Passes.back().TargetNotReached = note;
       continue;
     }
     if (Contains(t, "NEED ANOTHER SOIL LAYER")) {
@@ -489,6 +524,30 @@ std::string_view SeverityName(TSeverity s) {
   return s == TSeverity::Error ? "error" : s == TSeverity::Warning ? "warning" : "note";
 }
 
+namespace {
+
+// A line without the stars and blanks around it.
+std::string_view Unstarred(std::string_view line) {
+  std::string_view t = Trim(line);
+  while (!t.empty() && (t.front() == '*' || t.front() == ' ')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == '*' || t.back() == ' ')) t.remove_suffix(1);
+  return t;
+}
+
+// The severity the message file heads a message with: its first line "ERROR MESSAGE", a
+// banner of stars around ERROR or WARNING, or "NOTE:"; none for a message without a heading.
+std::optional<TSeverity> Heading(const TMessageBlock& b) {
+  if (b.Lines.empty()) return std::nullopt;
+  const std::string_view first = Trim(b.Lines.front());
+  const std::string_view core = Unstarred(first);
+  if (core == "ERROR MESSAGE" || (core == "ERROR" && core.size() < first.size())) return TSeverity::Error;
+  if (core == "WARNING" && core.size() < first.size()) return TSeverity::Warning;
+  if (StartsWith(first, "NOTE:")) return TSeverity::Note;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& blocks) {
   struct Rule {
     TMessageTopic topic;
@@ -510,6 +569,10 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
       {TMessageTopic::TargetNotReached, "NOT REACHED", TSeverity::Warning, "Design length not reached",
        "The design length lies deeper than the profile allows (the base needs two base "
        "diameters of profile below it): the results are those of the shorter shaft the message names."},
+      {TMessageTopic::AboveScour, "DOES NOT REACH BELOW THE SCOUR DEPTH", TSeverity::Warning,
+       "Shaft tip above the scour depth",
+       "Under the GEC-10 2018 set the soil above the scour depth is gone: a shaft that does not "
+       "reach below it has no side or base resistance, and its resistance check is NOT OK."},
       {TMessageTopic::ProfileTooShort, "2-DIAMETER DEPTH", TSeverity::Note, "Profile too short below the base",
        "The soil profile ends less than two base diameters below a shaft length: the base "
        "resistance of the deepest lengths cannot be averaged, and the analysis stops above them."},
@@ -541,11 +604,11 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
         break;
       }
     TMessageKind k;
-    // The main line: the one that names the kind, otherwise the first that is no heading or rule.
+    // The main line: the one that names the kind, otherwise the first that is no heading or
+    // rule; a line set between stars ("*** NEED ANOTHER SOIL LAYER ***") is its text.
     for (const std::string& l : b.Lines) {
-      const std::string_view t = Trim(l);
-      if (t.empty() || t.find("ERROR MESSAGE") != std::string_view::npos || t.find_first_not_of("-*") == std::string_view::npos ||
-          t.find("****") != std::string_view::npos)
+      const std::string_view t = Unstarred(l);
+      if (t.empty() || t == "ERROR MESSAGE" || t == "ERROR" || t == "WARNING" || t.find_first_not_of('-') == std::string_view::npos)
         continue;
       std::string upper(t);
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -555,13 +618,13 @@ std::vector<TMessageKind> SummariseMessages(const std::vector<TMessageBlock>& bl
     }
     if (rule) {
       k.Topic = rule->topic;
-      k.Severity = rule->severity;
+      k.Severity = Heading(b).value_or(rule->severity);
       k.Name = rule->name;
       k.Meaning = rule->meaning;
     } else {
-      k.Severity = text.find("ERROR") != std::string::npos     ? TSeverity::Error
-                   : text.find("WARNING") != std::string::npos ? TSeverity::Warning
-                                                               : TSeverity::Note;
+      k.Severity = Heading(b).value_or(text.find("ERROR") != std::string::npos     ? TSeverity::Error
+                                       : text.find("WARNING") != std::string::npos ? TSeverity::Warning
+                                                                                   : TSeverity::Note);
       k.Name = "Other message";
       k.Meaning = "See the message itself (Appendix B).";
     }
@@ -585,9 +648,9 @@ std::vector<std::string> ReportWarnings(const std::filesystem::path& report) {
   text << in.rdbuf();
   std::vector<std::string> warnings;
   for (const TReportPass& p : ParseReport(text.str()).Passes)
-    if (!p.TargetNotReached.empty() &&
-        std::find(warnings.begin(), warnings.end(), p.TargetNotReached) == warnings.end())
-      warnings.push_back(p.TargetNotReached);
+    for (const std::string& w : {p.TargetNotReached, p.AboveScour})
+      if (!w.empty() && std::find(warnings.begin(), warnings.end(), w) == warnings.end())
+        warnings.push_back(w);
   return warnings;
 }
 

@@ -31,6 +31,8 @@ struct TLayerValue {
   bool TopEstimated = false;
   bool BottomEstimated = false;
   bool Single = false;  // a layer-wide value (the LRFD factors): Top only
+  std::string Remark;   // text after the value and its mark (of the top, else the bottom), or empty
+  bool NotUsed = false;  // the report marks it "(NOT USED)": a 1999 value the method set does not use
 };
 
 struct TReportLayer {
@@ -69,6 +71,9 @@ struct TReportPass {
   // A design depth the profile cannot carry: "target length 80.0 ft not reached: the soil
   // profile allows 73.0 ft; the results are for 73.0 ft."; empty otherwise.
   std::string TargetNotReached;
+  // GEC-10 2018 set: "shaft length 5.00 ft does not reach below the scour depth of 6.00 ft; it
+  // has no side or base resistance in the scoured profile (GEC-10 2018 set)."; empty otherwise.
+  std::string AboveScour;
 
   // The shaft value of `label` ("DIAMETER OF STEM"), or nullptr.
   const TLabelledValue* Find(std::string_view label) const;
@@ -130,8 +135,8 @@ struct TReportFile {
 TReportFile ParseReport(std::string_view text);
 
 // The warnings of a run's report file that its numbers do not show by themselves (a design
-// depth the profile cannot carry), one sentence each, without repeats; none when the file
-// cannot be read.
+// depth the profile cannot carry, a shaft that does not reach below the scour depth), one
+// sentence each, without repeats; none when the file cannot be read.
 std::vector<std::string> ReportWarnings(const std::filesystem::path& report);
 
 // One message of the message file: its lines as written (trailing blanks removed), without
@@ -158,6 +163,7 @@ enum class TMessageTopic {
   WeakRockRange,     // the weak-rock method outside the range it was derived for
   WeakRockValue,     // the weak-rock method met a value it cannot use and took another
   TargetNotReached,  // a design depth beyond what the profile allows
+  AboveScour,        // a shaft whose tip does not reach below the scour depth
   ProfileTooShort,   // the base's averaging zone needs more profile below the shaft
   NeedAnotherLayer,  // no length within the profile carries the design load
   SegmentNotSettled, // a load-transfer iteration did not settle

@@ -12,15 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
-
-#include "evaluator.h"
 
 namespace korva::results {
 
@@ -28,228 +24,12 @@ namespace {
 
 // Only the first 20 curves are active in a new window when the graph limits them.
 constexpr int kActiveLimit = 20;
-// Pixel coordinates are kept within this distance of the origin: the rasteriser's fixed
-// point range is far larger than any sensible target, and a curve zoomed in 20 times stays
-// well inside it.
-constexpr double kPixelLimit = 1.0e7;
-// Tick index ranges beyond this are not drawn (only hand-made bounds far from the origin
-// relative to their own range can reach it).
-constexpr double kTickIndexLimit = 1.0e15;
 
 bool Finite(TFloatPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-// Round half to even, the rounding of the layout and mapping rules, kept in pixel range.
-int RoundPixel(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -kPixelLimit, kPixelLimit)));
-}
-
-// A quotient that is an integer but for floating point noise is taken as that integer, so
-// that a bound already on a step (0.3 / 0.1) is not pushed out by one more step.
-double SnapToInteger(double v) {
-  const double r = std::nearbyint(v);
-  return std::fabs(v - r) <= 1e-9 * std::max(1.0, std::fabs(r)) ? r : v;
-}
-
-// Widens an empty range by 0.01 each way, then rounds both ends outward to `step` of the
-// widened range. Returns the step (0: the range has none and stays as it is).
-double ScaleAxis(double& lo, double& hi, bool outward) {
-  if (hi == lo) {
-    hi += 0.01;
-    lo -= 0.01;
-  }
-  const double step = AxisStep(hi - lo);
-  if (step == 0.0) return 0.0;
-  if (outward) {
-    // A range that need not hold the origin: each bound rounds away from the data.
-    lo = step * std::floor(SnapToInteger(lo / step));
-    hi = step * std::ceil(SnapToInteger(hi / step));
-  } else {
-    lo = step * RoundOut(SnapToInteger(lo / step));
-    hi = step * RoundOut(SnapToInteger(hi / step));
-  }
-  return step;
-}
-
-// Tick positions within this fraction of a spacing of a bound count as on the bound, so
-// that 70 x 0.01 (0.7000000000000001) is a tick of a range ending at 0.7.
-constexpr double kTickSlack = 1e-9;
-
-// Smallest k <= 0 with k * spacing >= lo (the result of stepping down from 0).
-long long FirstTick(double lo, double spacing) {
-  if (lo > 0.0) return 0;
-  const double limit = lo - kTickSlack * spacing;
-  auto k = static_cast<long long>(std::ceil(lo / spacing));
-  while (static_cast<double>(k - 1) * spacing >= limit) --k;
-  while (k < 0 && static_cast<double>(k) * spacing < limit) ++k;
-  return std::min(k, 0LL);
-}
-
-// Largest k >= 0 with k * spacing <= hi (the result of stepping up from 0).
-long long LastTick(double hi, double spacing) {
-  if (hi < 0.0) return 0;
-  const double limit = hi + kTickSlack * spacing;
-  auto k = static_cast<long long>(std::floor(hi / spacing));
-  while (static_cast<double>(k + 1) * spacing <= limit) ++k;
-  while (k > 0 && static_cast<double>(k) * spacing > limit) --k;
-  return std::max(k, 0LL);
-}
-
-// Keeps [lo, hi] (lo <= hi) inside [fullLo, fullHi] by shifting it, its size unchanged.
-void ShiftInside(double& lo, double& hi, double fullLo, double fullHi) {
-  if (lo < fullLo) {
-    hi += fullLo - lo;
-    lo = fullLo;
-  } else if (hi > fullHi) {
-    lo -= hi - fullHi;
-    hi = fullHi;
-  }
-}
-
-// One axis of a rubber-band zoom on ascending ranges.
-void ZoomAxis(double a, double b, double fullLo, double fullHi, double& lo, double& hi) {
-  lo = std::min(a, b);
-  hi = std::max(a, b);
-  const double full = fullHi - fullLo;
-  if (full > 20.0 * (hi - lo)) {
-    const double mid = (lo + hi) / 2.0;
-    lo = mid - full / 40.0;
-    hi = mid + full / 40.0;
-  }
-  ShiftInside(lo, hi, fullLo, fullHi);
-}
-
-// One axis of a zoom out on ascending ranges.
-void ZoomOutAxis(double at, double fullLo, double fullHi, double& lo, double& hi) {
-  const double p = std::min(hi - lo, (fullHi - fullLo) / 2.0);
-  // Clamped by hand: with p at half the full range the interval is a single point.
-  const double centre = std::max(fullLo + p, std::min(at, fullHi - p));
-  lo = centre - p;
-  hi = centre + p;
-}
-
 // Font height of `font` in pixels on `device` (its pixel size, or its point size there).
 int FontPixelHeight(const QFont& font, const QPaintDevice& device) {
   if (font.pixelSize() > 0) return font.pixelSize();
   return static_cast<int>(std::lround(font.pointSizeF() * device.logicalDpiY() / 72.0));
-}
-
-// ---- Soil patterns, drawn black on white into tiles that repeat seamlessly -------------
-
-QImage BlankTile(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
-}
-
-// Sand: scattered dots from a fixed pseudo-random sequence, wrapped at the tile edges.
-QImage SandTile(int w, int h, int dot) {
-  QImage img = BlankTile(w, h);
-  std::uint32_t seed = 12345u;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
-  };
-  const int dots = w * h / 90;
-  for (int i = 0; i < dots; ++i) {
-    const int x = next(w), y = next(h);
-    for (int dy = 0; dy < dot; ++dy)
-      for (int dx = 0; dx < dot; ++dx) img.setPixel((x + dx) % w, (y + dy) % h, qRgb(0, 0, 0));
-  }
-  return img;
-}
-
-// Draws a horizontal dash from x0 to x1 (exclusive) on row y, wrapping around the tile.
-void HDash(QImage& img, int x0, int x1, int y, int thick) {
-  const int w = img.width(), h = img.height();
-  for (int t = 0; t < thick; ++t)
-    for (int x = x0; x < x1; ++x) img.setPixel(((x % w) + w) % w, (y + t) % h, qRgb(0, 0, 0));
-}
-
-void VDash(QImage& img, int x, int y0, int y1, int thick) {
-  const int w = img.width(), h = img.height();
-  for (int t = 0; t < thick; ++t)
-    for (int y = y0; y < y1; ++y) img.setPixel((x + t) % w, ((y % h) + h) % h, qRgb(0, 0, 0));
-}
-
-// Clay: rows of long dashes, every other row offset by half a dash.
-QImage ClayTile(int w, int h, int thick) {
-  QImage img = BlankTile(w, h);
-  const int rows = 3;
-  for (int r = 0; r < rows; ++r) {
-    const int y = h * r / rows + h / (2 * rows);
-    const int shift = (r % 2) * w / 4;
-    HDash(img, shift, shift + w * 2 / 5, y, thick);
-    HDash(img, shift + w / 2, shift + w / 2 + w * 2 / 5, y, thick);
-  }
-  return img;
-}
-
-// Silt: a row of short dashes and a row of dots in turn.
-QImage SiltTile(int w, int h, int thick) {
-  QImage img = BlankTile(w, h);
-  const int rows = 4;
-  for (int r = 0; r < rows; ++r) {
-    const int y = h * r / rows + h / (2 * rows);
-    if (r % 2 == 0) {
-      HDash(img, w / 10, w * 4 / 10, y, thick);
-      HDash(img, w * 6 / 10, w * 9 / 10, y, thick);
-    } else {
-      HDash(img, w / 4, w / 4 + thick, y, thick);
-      HDash(img, w * 3 / 4, w * 3 / 4 + thick, y, thick);
-    }
-  }
-  return img;
-}
-
-// Gravel: small rings in two offset rows.
-QImage GravelTile(int w, int h, int thick) {
-  QImage img = BlankTile(w, h);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(QPen(Qt::black, thick));
-  const int rx = std::max(2, w / 6), ry = std::max(2, h / 8);
-  p.drawEllipse(QPoint(w / 4, h / 4), rx, ry);
-  p.drawEllipse(QPoint(w * 3 / 4, h * 3 / 4), rx, ry);
-  return img;
-}
-
-// Rock: blocks, horizontal joints with staggered vertical joints.
-QImage RockTile(int w, int h, int thick) {
-  QImage img = BlankTile(w, h);
-  const int rows = std::max(2, h / (w / 2));
-  for (int r = 0; r < rows; ++r) {
-    const int y0 = h * r / rows, y1 = h * (r + 1) / rows;
-    HDash(img, 0, w, y0, thick);
-    const int x = (r % 2 == 0) ? w / 4 : w * 3 / 4;
-    VDash(img, x, y0, y1, thick);
-  }
-  return img;
-}
-
-// Shale: thin laminae with short gaps at staggered places.
-QImage ShaleTile(int w, int h, int thick) {
-  QImage img = BlankTile(w, h);
-  const int rows = std::max(4, h / std::max(1, w / 8));
-  for (int r = 0; r < rows; ++r) {
-    const int y = h * r / rows;
-    const int gap = (r * 37) % w;
-    HDash(img, gap + w / 8, gap + w, y, thick);
-  }
-  return img;
-}
-
-QImage MakePattern(int code, bool printer) {
-  const int thick = printer ? 2 : 1;
-  switch (code) {
-    case 7: return printer ? SandTile(96, 96, 2) : SandTile(80, 80, 1);
-    case 8: return printer ? ClayTile(96, 69, thick) : ClayTile(30, 42, thick);
-    case 9: return printer ? SiltTile(96, 69, thick) : SiltTile(30, 42, thick);
-    case 10: return printer ? GravelTile(96, 69, thick) : GravelTile(30, 42, thick);
-    case 11: return printer ? RockTile(96, 192, thick) : RockTile(80, 80, thick);
-    case 12: return printer ? ShaleTile(96, 192, thick) : ShaleTile(80, 80, thick);
-    default: return {};
-  }
 }
 
 // ---- Drawing steps --------------------------------------------------------------------------
@@ -280,6 +60,7 @@ struct Target {
   int h = 0;  // scaled text height
   int curveWidth = 1;
   int xExponent = 0, yExponent = 0;  // powers of ten the tick labels are divided by
+  QRect legend = {};                 // the printed legend box (PrintLegend)
 };
 
 QRect InclusiveRect(const TPixelRect& r) {
@@ -343,17 +124,22 @@ void DrawCaptions(Target& t) {
     return KeepWithin((centre - w) / 2, w, b.Left, b.Right);
   };
   const QString x = QString::fromStdString(ScaledAxisCaption(g.XCaption, g.XUnits, g.Units(), t.xExponent));
+  const TPixelRect& ga = t.area.GraphArea;
   int top = 0;
   if (g.XOnTop) {
     top = b.Top + (user && g.UserCaptionOnTop ? t.h / 8 + t.h : 0);
   } else {
-    top = b.Bottom - fm.height() - (user && !g.UserCaptionOnTop ? t.h / 8 + t.h : 0);
+    // Below the tick labels, where the layout leaves room for it.
+    top = std::min(ga.Bottom + 2 * t.h + t.ppy / 8 + t.h / 8, b.Bottom) - fm.height();
   }
   TextAt(p, left(x), top, x);
 
   if (user) {
+    // A caption below the graph goes right under it (under the x caption when that is at
+    // the bottom), so that it reads as this graph's and not as the title of what follows.
     const QString u = QString::fromStdString(g.UserCaption);
-    TextAt(p, left(u), g.UserCaptionOnTop ? b.Top : b.Bottom - fm.height(), u);
+    const int under = g.XOnTop ? ga.Bottom + t.ppy / 8 : top + fm.height() + t.h / 8;
+    TextAt(p, left(u), g.UserCaptionOnTop ? b.Top : std::min(under, b.Bottom - fm.height()), u);
   }
 
   // Reading upward from its origin: the text covers origin - width .. origin.
@@ -695,7 +481,7 @@ void DrawLegend(Target& t) {
   const std::vector<LegendEntry> entries = PrintedLegendEntries(g);
   if (entries.empty()) return;  // nothing to explain
   const int ht = fm.height();
-  const QRect box = PlaceLegendBox(a, g, LegendBoxSize(entries, fm, a.PixelsPerInch));
+  const QRect& box = t.legend;
   const int x0 = box.left(), y0 = box.top();
 
   p.setPen(QPen(Qt::black, FrameWidth(t.ppx)));
@@ -706,12 +492,19 @@ void DrawLegend(Target& t) {
   int y = y0 + t.ppy / 32;
   const QPen markerPen(Qt::black, t.curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
   for (const LegendEntry& e : entries) {
-    p.setPen(markerPen);
     p.setBrush(Qt::NoBrush);
-    const QVector<QPoint> outline = MarkerOutline(e.index, a.PixelsPerInch);
-    QVector<QLine> lines;
-    AddMarker(lines, outline, QPoint(x, y + ht / 2));
-    p.drawLines(lines);
+    if (g.Markers > 0) {
+      p.setPen(markerPen);
+      const QVector<QPoint> outline = MarkerOutline(e.index, a.PixelsPerInch);
+      QVector<QLine> lines;
+      AddMarker(lines, outline, QPoint(x, y + ht / 2));
+      p.drawLines(lines);
+    } else {
+      // Curves without markers: a piece of the curve's line instead.
+      p.setPen(QPen(LineColor(e.index), t.curveWidth));
+      const int r = std::max(1, t.ppx / 32);
+      p.drawLine(x - r, y + ht / 2, x + r, y + ht / 2);
+    }
     if (t.h > 0) {
       p.setPen(LineColor(e.index));
       TextAt(p, x + t.ppx / 16, y, e.name);
@@ -856,36 +649,6 @@ QVector<QPoint> MarkerOutline(int index, QPoint pixelsPerInch) {
                           -static_cast<int>(std::nearbyint(std::cos(theta) * ry))));
   }
   return outline;
-}
-
-QImage SoilPattern(int code, bool printer) {
-  if (code < 7 || code > 12) return {};
-  // Drawn once per kind; QImage copies share the pixels.
-  static const std::array<QImage, 6> screen = [] {
-    std::array<QImage, 6> a;
-    for (int c = 7; c <= 12; ++c) a[static_cast<std::size_t>(c - 7)] = MakePattern(c, false);
-    return a;
-  }();
-  static const std::array<QImage, 6> print = [] {
-    std::array<QImage, 6> a;
-    for (int c = 7; c <= 12; ++c) a[static_cast<std::size_t>(c - 7)] = MakePattern(c, true);
-    return a;
-  }();
-  return (printer ? print : screen)[static_cast<std::size_t>(code - 7)];
-}
-
-QBrush LayerBrush(int code, bool printer) {
-  switch (code) {
-    case 1: return QBrush(Qt::black, Qt::BDiagPattern);
-    case 2: return QBrush(Qt::black, Qt::FDiagPattern);
-    case 3: return QBrush(Qt::black, Qt::CrossPattern);
-    case 4: return QBrush(Qt::black, Qt::DiagCrossPattern);
-    case 5: return QBrush(Qt::black, Qt::HorPattern);
-    case 6: return QBrush(Qt::black, Qt::VerPattern);
-    default: break;
-  }
-  if (code >= 7 && code <= 12) return QBrush(SoilPattern(code, printer));
-  return QBrush(Qt::NoBrush);
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -1102,237 +865,56 @@ QPointF FreeLegendPlace(const TDrawArea& area, const TGraphPlot& graph, QSize si
   return best;
 }
 
-QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+TDrawArea PrintedLayout(QPainter& painter, TGraphPlot& graph, const TDrawArea& area, QRect* legend) {
   const int h = ScaledTextHeight(BaseFontHeight(painter, area), graph.SizeFont);
   const QFont font = h > 0 ? PlotFont(h, false) : painter.font();
   const QFontMetrics fm(font, painter.device());
   if (!UsableBounds(graph.View.LogicBounds)) ResetView(graph);
-  return PlaceLegendBox(area, graph,
-                        LegendBoxSize(PrintedLegendEntries(graph), fm, area.PixelsPerInch));
-}
-
-// ---- Bounds and zooming ----------------------------------------------------------------------
-
-double RoundOut(double v) {
-  return v > 0.0 ? std::ceil(v) : std::floor(v);
-}
-
-double AxisStep(double range) {
-  if (!(range > 0.0) || !std::isfinite(range)) return 0.0;
-  const double decade = std::floor(std::log10(range));
-  const double step = std::pow(10.0, decade);
-  if (!(step > 0.0) || !std::isfinite(step)) return 0.0;
-  // Fractional part of log10(range) below log10(3), i.e. the mantissa below 3; the
-  // comparison on the mantissa keeps exact multiples of 3 (0.3, 300) on the upper side.
-  return range / step < 3.0 * (1.0 - 1e-12) ? step / 10.0 : step;
-}
-
-std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph) {
-  TFloatRect b;
-  // Elevations lie far from 0: their range starts at the first point instead of the origin,
-  // so that the shaft's depth fills the axis.
-  bool first = graph.YSpansData;
-  for (int i = 0; i < graph.LineCount(); ++i) {
-    for (const TFloatPoint& pt : graph.Lines(i).Data) {
-      if (!Finite(pt)) continue;
-      if (first) {
-        b.Top = b.Bottom = pt.y;
-        first = false;
+  const QSize size = LegendBoxSize(PrintedLegendEntries(graph), fm, area.PixelsPerInch);
+  QRect box = PlaceLegendBox(area, graph, size);
+  TDrawArea drawn = area;
+  if (area.PrintLegend && HiddenCurvePieces(area, graph, box) > 0) {
+    // No place inside hides no curve: the box goes right of the graph (and of its layer
+    // column), which narrows to make room, as long as it keeps most of its width.
+    const int ppx = area.PixelsPerInch.x();
+    const int shift = size.width() + ppx / 16;
+    const bool layers = graph.ShowLayers && area.LayersArea.Width() > 0;
+    const int rightmost = layers ? area.LayersArea.Right : area.GraphArea.Right;
+    if (area.GraphArea.Width() - shift >= area.GraphArea.Width() * 3 / 5) {
+      drawn.GraphArea.Right -= shift;
+      if (layers) {
+        drawn.LayersArea.Left -= shift;
+        drawn.LayersArea.Right -= shift;
       }
-      if (pt.x < b.Left)
-        b.Left = pt.x;
-      else if (pt.x > b.Right)
-        b.Right = pt.x;
-      if (pt.y < b.Top)
-        b.Top = pt.y;
-      else if (pt.y > b.Bottom)
-        b.Bottom = pt.y;
+      const TPixelRect& b = area.Bounds;
+      box = QRect(QPoint(rightmost - shift + (b.Right - rightmost),
+                         KeepWithin(area.GraphArea.Top, size.height(), b.Top, b.Bottom)),
+                  size);
     }
   }
-  if (ScaleAxis(b.Top, b.Bottom, graph.YSpansData) == 0.0) return std::nullopt;
-  if (graph.Yreversed) std::swap(b.Top, b.Bottom);
-  ScaleAxis(b.Left, b.Right, false);
-  return b;
+  if (legend) *legend = box;
+  return drawn;
 }
 
-bool ResetView(TGraphPlot& graph) {
-  const std::optional<TFloatRect> b = ComputeBounds(graph);
-  if (!b) return false;
-  graph.View.LogicBounds = *b;
-  graph.View.MaxLogicBounds = *b;
-  return true;
-}
-
-TFloatRect ZoomToBox(const TFloatRect& full, TFloatPoint a, TFloatPoint b) {
-  TFloatRect r;
-  ZoomAxis(a.x, b.x, std::min(full.Left, full.Right), std::max(full.Left, full.Right), r.Left,
-           r.Right);
-  double lo = 0.0, hi = 0.0;
-  ZoomAxis(a.y, b.y, std::min(full.Top, full.Bottom), std::max(full.Top, full.Bottom), lo, hi);
-  const bool reversed = full.Top > full.Bottom;
-  r.Top = reversed ? hi : lo;
-  r.Bottom = reversed ? lo : hi;
-  return r;
-}
-
-TFloatRect ZoomOutAt(const TFloatRect& full, const TFloatRect& current, TFloatPoint at) {
-  TFloatRect r;
-  r.Left = std::min(current.Left, current.Right);
-  r.Right = std::max(current.Left, current.Right);
-  ZoomOutAxis(at.x, std::min(full.Left, full.Right), std::max(full.Left, full.Right), r.Left,
-              r.Right);
-  double lo = std::min(current.Top, current.Bottom), hi = std::max(current.Top, current.Bottom);
-  ZoomOutAxis(at.y, std::min(full.Top, full.Bottom), std::max(full.Top, full.Bottom), lo, hi);
-  const bool reversed = full.Top > full.Bottom;
-  r.Top = reversed ? hi : lo;
-  r.Bottom = reversed ? lo : hi;
-  return r;
-}
-
-// ---- Ticks and mapping -----------------------------------------------------------------------
-
-double MajorSpacing(double raw) {
-  if (!(raw > 0.0) || !std::isfinite(raw)) return 0.0;
-  const double e = std::pow(10.0, std::floor(std::log10(raw)));
-  if (!(e > 0.0) || !std::isfinite(e)) return 0.0;
-  // The first digit; a quotient a hair below a whole number (0.09 / 0.01) counts as it.
-  const double f = std::trunc(raw / e + 1e-9);
-  if (f < 2.0) return e;
-  if (f < 5.0) return 2.0 * e;
-  if (f < 9.0) return 5.0 * e;
-  return 10.0 * e;
-}
-
-TMarks ComputeMarks(const TPixelRect& graphArea, int h, const TFloatRect& bounds,
-                    [[maybe_unused]] bool yreversed) {
-  TMarks m;
-  if (h <= 0) return m;
-  const long long nx = std::abs(static_cast<long long>(graphArea.Width())) / (6LL * h);
-  const long long ny = std::abs(static_cast<long long>(graphArea.Height())) / (6LL * h);
-  if (nx == 0 || ny == 0) return m;
-  // Bottom - Top, or Top - Bottom on a reversed axis: the span either way, so that a view
-  // whose orientation disagrees with the flag still gets ticks.
-  const double yrange = std::fabs(bounds.Bottom - bounds.Top);
-  const double sx = MajorSpacing((bounds.Right - bounds.Left) / static_cast<double>(nx)) / 5.0;
-  const double sy = MajorSpacing(yrange / static_cast<double>(ny)) / 5.0;
-  if (!(sx > 0.0) || !(sy > 0.0)) return m;
-
-  const double ylo = std::min(bounds.Top, bounds.Bottom), yhi = std::max(bounds.Top, bounds.Bottom);
-  for (double q : {bounds.Left / sx, bounds.Right / sx, ylo / sy, yhi / sy})
-    if (!(std::fabs(q) < kTickIndexLimit)) return m;
-
-  m.Any = true;
-  m.MarkSpacing = {sx, sy};
-  m.Start = {FirstTick(bounds.Left, sx), FirstTick(ylo, sy)};
-  m.Finish = {LastTick(bounds.Right, sx), LastTick(yhi, sy)};
-  return m;
-}
-
-int TickExponent(double largest) {
-  const double a = std::fabs(largest);
-  if (!std::isfinite(a) || a == 0.0 || (a >= 1e-3 && a < 1e4)) return 0;
-  // Small values keep up to three digits after the point: 0.0005 reads 0.5 (x10^-3).
-  const double decade = std::floor(std::log10(a) + 1e-9);
-  const int exponent = 3 * static_cast<int>(std::floor((a < 1.0 ? decade + 1 : decade) / 3.0));
-  return std::clamp(exponent, -300, 300);
-}
-
-std::string TickFactorText(int exponent) {
-  if (exponent == 0) return {};
-  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
-                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-  std::string s = "\u00d710";
-  if (exponent < 0) s += "\u207b";
-  for (const char c : std::to_string(std::abs(exponent))) s += kDigits[c - '0'];
-  return s;
-}
-
-std::string ScaledAxisCaption(std::string_view caption, std::string_view unit_code, int units,
-                              int exponent) {
-  if (exponent == 0) return AxisCaption(caption, unit_code, units);
-  std::string s(caption);
-  s += " (" + TickFactorText(exponent);
-  if (!unit_code.empty()) s += " " + ExpandUnits(unit_code, units);
-  return s + ")";
-}
-
-QString TickLabel(double value, double major, int exponent) {
-  const double scale = std::pow(10.0, exponent);
-  double v = value / scale;
-  const double m = std::fabs(major / scale);
-  int decimals = 0;
-  if (std::isfinite(m) && m > 0.0)
-    decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(m) - 1e-9)), 0, 15);
-  if (!std::isfinite(v)) return QString::fromStdString(project::FormatGeneral(v, 4));
-  // A value that rounds to zero (a hair below it, too) reads "0", not "-0".
-  if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return QString::fromLatin1(buffer);
-}
-
-double NextMajorSpacing(double major) {
-  if (!(major > 0.0) || !std::isfinite(major)) return 0.0;
-  const double e = std::pow(10.0, std::floor(std::log10(major) + 1e-9));
-  const double f = major / e;
-  if (f < 1.5) return 2.0 * e;
-  if (f < 3.5) return 5.0 * e;
-  return 10.0 * e;
-}
-
-QPoint ToPixel(const TPixelRect& ga, const TFloatRect& b, bool xOnTop, TFloatPoint value) {
-  const auto fraction = [](double v, double from, double to) {
-    const double span = to - from;
-    if (!std::isfinite(v) || !std::isfinite(span) || span == 0.0) return 0.0;
-    const double f = (v - from) / span;
-    return std::isfinite(f) ? f : 0.0;
-  };
-  const int px = ga.Left + RoundPixel(fraction(value.x, b.Left, b.Right) * ga.Width());
-  const int d = RoundPixel(fraction(value.y, b.Top, b.Bottom) * ga.Height());
-  return QPoint(px, xOnTop ? ga.Top + d : ga.Bottom - d);
-}
-
-TFloatPoint ToValue(const TPixelRect& ga, const TFloatRect& b, bool xOnTop, QPoint pixel) {
-  if (pixel.x() < ga.Left || pixel.x() > ga.Right || ga.Width() == 0) return {};
-  TFloatPoint v;
-  v.x = b.Left + static_cast<double>(pixel.x() - ga.Left) / ga.Width() * (b.Right - b.Left);
-  if (ga.Height() == 0) {
-    v.y = b.Top;
-  } else {
-    const int d = xOnTop ? pixel.y() - ga.Top : ga.Bottom - pixel.y();
-    v.y = b.Top + static_cast<double>(d) / ga.Height() * (b.Bottom - b.Top);
-  }
-  return v;
-}
-
-QPoint ToPixel(const TDrawArea& area, const TGraphPlot& graph, TFloatPoint value) {
-  return ToPixel(area.GraphArea, graph.View.LogicBounds, graph.XOnTop, value);
-}
-
-TFloatPoint ToValue(const TDrawArea& area, const TGraphPlot& graph, QPoint pixel) {
-  return ToValue(area.GraphArea, graph.View.LogicBounds, graph.XOnTop, pixel);
-}
-
-bool InGraphArea(const TDrawArea& area, QPoint pixel) {
-  return area.GraphArea.Contains(pixel);
-}
-
-QPoint ClampToGraphArea(const TDrawArea& area, QPoint pixel) {
-  const TPixelRect& g = area.GraphArea;
-  const int x = std::max(std::min(g.Left, g.Right), std::min(pixel.x(), std::max(g.Left, g.Right)));
-  const int y = std::max(std::min(g.Top, g.Bottom), std::min(pixel.y(), std::max(g.Top, g.Bottom)));
-  return QPoint(x, y);
+QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+  QRect box;
+  PrintedLayout(painter, graph, area, &box);
+  return box;
 }
 
 // ---- Drawing -----------------------------------------------------------------------------
 
-void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& area) {
+void DrawPlot(QPainter& painter, TGraphPlot& graph, const TDrawArea& given) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setClipping(false);
 
+  // A printed legend that finds no free place in the graph area gets room beside it.
+  QRect legend;
+  const TDrawArea area = given.PrintLegend ? PrintedLayout(painter, graph, given, &legend) : given;
   Target t{painter, graph, area};
+  t.legend = legend;
   t.ppx = area.PixelsPerInch.x();
   t.ppy = area.PixelsPerInch.y();
   t.H = BaseFontHeight(painter, area);

@@ -1,6 +1,7 @@
 // Drawing of a result graph onto any target (the graph window, a printer page or a saved
 // bitmap) and the computed state the graph window works with: page layout, axis bounds,
-// zooming, tick spacing and the mapping between axis values and pixels.
+// zooming, tick spacing and the mapping between axis values and pixels. The axes' computations
+// are in graph_axes.cpp, the soil layer fills in soil_patterns.cpp.
 //
 // There is one render path, DrawPlot. A target is described by a TDrawArea (its pixel
 // rectangles, resolution and kind); the layout functions below fill one for the window or
@@ -145,6 +146,14 @@ QPointF FreeLegendPlace(const TDrawArea& area, const TGraphPlot& graph, QSize si
                         std::optional<QPointF> near = std::nullopt);
 // How many curve pieces (line segments and markers of visible curves) `rect` hides.
 int HiddenCurvePieces(const TDrawArea& area, const TGraphPlot& graph, const QRect& rect);
+// The layout a picture or page (PrintLegend) is drawn in: `area` itself while the legend
+// box finds a place in the graph area where it hides no curve (FreeLegendPlace); otherwise
+// the graph area and its layer column narrow so that the box stands right of them, top
+// aligned with the graph area (unless the graph would lose more than two fifths of its
+// width: the box then stays at the place that hides the fewest curve pieces). `legend`
+// receives the box.
+TDrawArea PrintedLayout(QPainter& painter, TGraphPlot& graph, const TDrawArea& area,
+                        QRect* legend = nullptr);
 // The legend box drawn into a picture or page (PrintLegend): its rectangle, inside Bounds.
 QRect PrintedLegendRect(QPainter& painter, TGraphPlot& graph, const TDrawArea& area);
 
@@ -159,7 +168,11 @@ double RoundOut(double v);
 double AxisStep(double range);
 
 // The full data bounds: the range of all points of all curves together with the origin,
-// widened by 0.01 each way when empty, rounded outward to the axis step; Top and Bottom
+// widened by 0.01 each way when empty, rounded outward to the axis step; a bound other than
+// 0 along which a piece of a curve runs, on it or within 2 % of the axis range (a constant
+// value at the largest value of the axis, a t-z plateau just below it; not a curve that
+// merely ends there), one step further out, so that the curve is drawn clear of the frame;
+// Top and Bottom
 // exchanged with Yreversed. Points with a NaN or infinite coordinate are ignored.
 // nullopt when the y range has no usable step (the window then closes).
 std::optional<TFloatRect> ComputeBounds(const TGraphPlot& graph);
@@ -208,6 +221,12 @@ QString TickLabel(double value, double major, int exponent);
 // The next larger major tick spacing of the 1, 2, 5 series (1 -> 2 -> 5 -> 10).
 double NextMajorSpacing(double major);
 
+// Tick indices counted from the origin in steps of `spacing`: the smallest k <= 0 with
+// k * spacing >= lo, and the largest k >= 0 with k * spacing <= hi (a tick within a
+// billionth of a spacing of the bound counts as on it).
+long long FirstTick(double lo, double spacing);
+long long LastTick(double hi, double spacing);
+
 // Value -> pixel: x from Left..Right across the graph area, y from Top..Bottom downward
 // with xOnTop, upward without. Round half to even. A NaN or infinite value or an empty
 // range maps to the area's left (or first) edge.
@@ -229,8 +248,8 @@ QPoint ClampToGraphArea(const TDrawArea& area, QPoint pixel);
 // ---- Drawing -------------------------------------------------------------------------------
 
 // Paints the graph onto the painter's device: white background, captions, grid with ticks
-// and labels, curves with markers, the legend box (PrintLegend), the layer column
-// (ShowLayers) and the frame. A target smaller than an inch either way stays white.
+// and labels, curves with markers, the legend box (PrintLegend, in the PrintedLayout of the
+// area), the layer column (ShowLayers) and the frame. A target smaller than an inch either way stays white.
 // Recomputes graph.View.Marks: the ticks of ComputeMarks, with the major spacing of an axis
 // widened along the 1, 2, 5 series until no two of its tick labels touch. A view never set
 // up is first reset to the full data range.

@@ -95,9 +95,14 @@ void ReadSettlementCurve(TWordReader& r, TGraphPlot& g, int b) {
   }
 }
 
+// The engine writes the load transfer t of English runs in lb/in2; the graph shows it in
+// lb/ft2, the unit of every other stress of the results (the unit side resistance that is
+// the curve's plateau, the soil parameters), so that one unit is read throughout.
+constexpr double kSquareInchesPerSquareFoot = 144.0;
+
 // NA or NT t-z curves: per curve its number, its point count and its depth, then t and z
 // pairs, drawn as t (y) against z (x).
-void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
+void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit, bool si) {
   const int n = r.ReadInteger();
   CheckCount(r, n, 0, kMaxTzCurves, kTzCurveWords, "The number of t-z curves");
   g.SetLineCount(n);
@@ -110,7 +115,7 @@ void ReadTzCurves(TWordReader& r, TGraphPlot& g, std::string_view unit) {
     for (int k = 0; k < kTzPoints; ++k) {
       const double t = r.ReadFloat();
       const double z = r.ReadFloat();
-      g.Data(i, k) = {z, t};
+      g.Data(i, k) = {z, si ? t : t * kSquareInchesPerSquareFoot};
     }
   }
 }
@@ -320,9 +325,12 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
   std::string rest;
   r.ReadLine(rest);
   if (!r.Eof()) {
-    if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit);
-    ReadTzCurves(r, graphs[kPltTz], unit);
+    if (m.PrintTZCurves == 1) ReadTzCurves(r, graphs[kPltTzAdd], unit, si);
+    ReadTzCurves(r, graphs[kPltTz], unit, si);
     ReadQwCurves(r, graphs[kPltQw], m);
+    // A shaft in uplift has no base resistance: the engine writes Q-w curves of zeros, which
+    // a graph would show as a flat line presented as a result. The graph stays empty.
+    if (uplift) graphs[kPltQw].SetLineCount(0);
     result.showtzcurves = true;
   }
 
@@ -370,6 +378,8 @@ void ReadPltChart(TGraphPlot& pltChart, int ntop, TWordReader& Reader, int n, in
   const double s = StrictFloat(Reader);
   pltChart.Caption = "Design Chart (" + Number(s) + (si ? "-m" : "-in") + " movement)";
   pltChart.UserCaption = pltChart.Caption;
+  // The chart plots the load that gives this head movement, not a capacity.
+  pltChart.XCaption = "Axial Load at " + Number(s) + (si ? "-m" : "-in") + " Movement";
   for (int i = 0; i < ntop; ++i) {
     const double d = StrictFloat(Reader);
     // English files carry inches and pounds; the chart shows feet and tons.

@@ -52,7 +52,9 @@ TSideGeometry BuildSideGeometry(project::Project& project) {
   const double lastDepth = g.Layers.back().DepthBottom;
 
   project::TProgramData& data = project.data;
+  g.HasLength = data.PD >= 0.0001;
   if (data.PD < 0.0001) data.PD = lastDepth;
+  g.TipDepth = data.PD;
 
   const double d = data.DSTART;
   g.Diameter = d;
@@ -138,6 +140,11 @@ TSideOptions SideOptions(const project::Project& project, bool page) {
   o.UseElevation = d.UseElevation == 1;
   o.ValElevation = d.ValElevation;
   o.WaterDepth = d.WTD;
+  // The 1999 methods ignore a scour depth (the run warns of it): no scour line then.
+  if (d.MethodSet == settings::MethodSet::kGec10_2018 && std::isfinite(d.ScourDepth) && d.ScourDepth > 0)
+    o.ScourDepth = d.ScourDepth;
+  o.TopExclusion = std::isfinite(d.TOPLENG) ? std::max(0.0, d.TOPLENG) : 0.0;
+  o.BottomExclusion = std::isfinite(d.BS) ? std::max(0.0, d.BS) : 0.0;
   o.SI = d.Units() == 2;
   o.Title = QString::fromStdString(d.Title);
   return o;
@@ -165,6 +172,8 @@ QColor SoilColor(int code) {
 
 const QColor kWater(0x1f, 0x5f, 0xc8);
 const QColor kFrame(0x40, 0x40, 0x40);
+const QColor kScour(0x9c, 0x3d, 0x10);
+const QColor kTip(0xb0, 0x10, 0x30);
 
 // The ticks of the vertical axis between depth 0 (the ground) and `bottom`, with at least
 // `minRows` pixels between them. With elevations the ticks fall on round elevations.
@@ -211,7 +220,12 @@ std::vector<TSideText> TSidePicture::Texts() const {
   for (const TSideTick& t : Ticks) all.push_back(t.Label);
   if (!AxisTitle.Text.isEmpty()) all.push_back(AxisTitle);
   for (const TSideBand& b : Bands) all.insert(all.end(), b.Label.begin(), b.Label.end());
-  if (HasWater) all.push_back(WaterLabel);
+  // A line or mark whose label found no room is drawn without it.
+  if (HasWater && !WaterLabel.Text.isEmpty()) all.push_back(WaterLabel);
+  if (HasScour && !ScourLabel.Text.isEmpty()) all.push_back(ScourLabel);
+  for (const TSideZone& z : Zones)
+    if (!z.Label.Text.isEmpty()) all.push_back(z.Label);
+  if (HasTip && !TipLabel.Text.isEmpty()) all.push_back(TipLabel);
   return all;
 }
 
@@ -362,6 +376,34 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     pic.Hatch.emplace_back(x, pic.GroundRow, x + dx, pic.GroundRow + dy);
   }
 
+  // The labels of the lines and marks drawn over the layers (water table, scour line,
+  // exclusion zones, tip) go right of the shaft (left of it when there is no room), each at
+  // the first of its places that keeps clear of the layer labels and the labels placed
+  // before it, in the longest of its texts that fits; a line or mark whose label fits
+  // nowhere is drawn without one.
+  std::vector<QRect> taken;
+  for (const TSideBand& b : pic.Bands)
+    for (const TSideText& t : b.Label) taken.push_back(t.Rect);
+  const int bracketX = pic.ShaftRight + pad + pic.Line;
+  const auto label = [&](const QStringList& texts, const std::vector<int>& tops, int rightFrom) {
+    for (const QString& text : texts) {
+      const int w = fm.horizontalAdvance(text) + 2;
+      for (const bool right : {true, false}) {
+        // Left of the shaft it ends at the shaft, beside its mark.
+        const int x = right ? rightFrom : std::max(plot.left() + pad, pic.ShaftLeft - pad - w);
+        const QRect room = right ? QRect(QPoint(x, plot.top()), QPoint(plot.right() - pad, plot.bottom()))
+                                 : QRect(QPoint(x, plot.top()), QPoint(pic.ShaftLeft - pad, plot.bottom()));
+        for (const int top : tops) {
+          const QRect r(x, top, w, th);
+          if (!room.contains(r)) continue;
+          if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); })) continue;
+          taken.push_back(r);
+          return TSideText{text, r};
+        }
+      }
+    }
+    return TSideText{};
+  };
   // The water table, when it lies in the drawing.
   if (Finite(o.WaterDepth) && o.WaterDepth >= 0 && o.WaterDepth <= bottomDepth) {
     pic.HasWater = true;
@@ -392,6 +434,52 @@ TSidePicture LayoutSidePicture(const TSideGeometry& g, const TSideOptions& o, co
     const QRect below = r.translated(0, th + 2 * pic.Line + 1);
     if (clashes(r) && !clashes(below)) r = below;
     pic.WaterLabel = {fm.elidedText(text, Qt::ElideRight, r.width()), r};
+    // Still on a layer label (a small window): wherever else it fits.
+    const auto onLabel = [&](const QRect& at) {
+      return std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(at); });
+    };
+    if (onLabel(r))
+      pic.WaterLabel = label({text, QStringLiteral("Water Table")}, {pic.WaterRow - th - pic.Line, pic.WaterRow + pic.Line + 1},
+                             pic.ShaftRight + pad);
+    else
+      taken.push_back(r);
+  }
+
+  const QString depthWord = QStringLiteral("depth= ");
+  if (o.ScourDepth > 0 && Finite(o.ScourDepth) && o.ScourDepth <= bottomDepth) {
+    const int row = pic.ToPixel(0, o.ScourDepth + ground).y();
+    pic.HasScour = true;
+    pic.ScourRow = row;
+    pic.ScourLabel = label({QStringLiteral("Scour (%1%2)").arg(depthWord, Num(o.ScourDepth)), QStringLiteral("Scour")},
+                           {row - th - pic.Line, row + pic.Line + 1}, pic.ShaftRight + pad);
+  }
+  const double tip = g.TipDepth;
+  const auto zone = [&](double from, double to, const QString& name, const QString& shortName) {
+    if (!(to > from) || !Finite(from) || !Finite(to)) return;
+    TSideZone z;
+    z.Top = pic.ToPixel(0, from + ground).y();
+    z.Bottom = pic.ToPixel(0, to + ground).y();
+    z.X = bracketX;
+    const int mid = (z.Top + z.Bottom) / 2;
+    const QString depths = QStringLiteral(" (%1 - %2)").arg(Num(from), Num(to));
+    z.Label = label({name + depths, name, shortName},
+                    {mid - th / 2, z.Top + pic.Line, z.Bottom - th - pic.Line, z.Top - th - pic.Line, z.Bottom + pic.Line + 1},
+                    bracketX + tickLength + pad);
+    pic.Zones.push_back(z);
+  };
+  zone(0.0, std::min(o.TopExclusion, tip), QStringLiteral("Top exclusion zone"), QStringLiteral("Top excl."));
+  if (g.HasLength)
+    zone(std::max(0.0, tip - o.BottomExclusion), tip, QStringLiteral("Bottom exclusion zone"), QStringLiteral("Bottom excl."));
+  if (g.HasLength) {
+    const int row = pic.ToPixel(0, tip + ground).y();
+    const QString elevation = QStringLiteral("elevation= ") + Num(o.ValElevation - tip);
+    const QStringList texts =
+        o.UseElevation ? QStringList{QStringLiteral("Tip (%1; %2%3)").arg(elevation, depthWord, Num(tip)),
+                                     QStringLiteral("Tip (%1)").arg(elevation), QStringLiteral("Tip")}
+                       : QStringList{QStringLiteral("Tip (%1%2)").arg(depthWord, Num(tip)), QStringLiteral("Tip")};
+    pic.HasTip = true;
+    pic.TipRow = row;
+    pic.TipLabel = label(texts, {row + pic.Line + 1, row - th - pic.Line}, pic.ShaftRight + pad);
   }
   return pic;
 }
@@ -435,9 +523,31 @@ void PaintSidePicture(QPainter& p, const TSidePicture& pic) {
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(tri);
   }
+  if (pic.HasScour) {
+    // The soil above the scour depth is gone: faded, under a line at the scour depth.
+    p.fillRect(QRect(QPoint(plot.left(), pic.GroundRow + 1), QPoint(plot.right(), pic.ScourRow)),
+               QColor(255, 255, 255, 150));
+    p.setPen(QPen(kScour, 2 * lw, Qt::DashDotLine));
+    p.drawLine(plot.left(), pic.ScourRow, plot.right(), pic.ScourRow);
+  }
   p.setPen(QPen(Qt::black, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::black);
   for (const QPolygon& poly : pic.Shaft) p.drawPolygon(poly);
+  // The exclusion zones: a bracket beside the shaft; the tip: a line across it.
+  const int tick = std::max(3, pic.TextHeight / 3);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kFrame, lw, Qt::SolidLine, Qt::FlatCap));
+  for (const TSideZone& z : pic.Zones) {
+    p.drawLine(z.X, z.Top, z.X, z.Bottom);
+    p.drawLine(z.X, z.Top, z.X + tick, z.Top);
+    p.drawLine(z.X, z.Bottom, z.X + tick, z.Bottom);
+    p.drawLine(z.X, (z.Top + z.Bottom) / 2, z.X + tick, (z.Top + z.Bottom) / 2);
+  }
+  if (pic.HasTip) {
+    p.setPen(QPen(kTip, 2 * lw));
+    const int reach = std::max(2 * tick, (pic.ShaftRight - pic.ShaftLeft) / 2);
+    p.drawLine(pic.ShaftLeft - reach, pic.TipRow, pic.ShaftRight + reach, pic.TipRow);
+  }
   p.setBrush(Qt::NoBrush);
   p.setPen(Qt::black);
   // Texts on a ground of their own, so that no line runs through them.
@@ -452,11 +562,20 @@ void PaintSidePicture(QPainter& p, const TSidePicture& pic) {
       p.fillRect(textGround(t, Qt::AlignLeft), b.Color);
       p.drawText(t.Rect, Qt::AlignLeft | Qt::AlignTop, t.Text);
     }
-  if (pic.HasWater) {
+  if (pic.HasWater && !pic.WaterLabel.Text.isEmpty()) {
     p.fillRect(textGround(pic.WaterLabel, Qt::AlignRight), QColor(255, 255, 255, 200));
     p.setPen(kWater);
     p.drawText(pic.WaterLabel.Rect, Qt::AlignRight | Qt::AlignTop, pic.WaterLabel.Text);
   }
+  const auto mark = [&](const TSideText& t, const QColor& colour) {
+    if (t.Text.isEmpty()) return;
+    p.fillRect(textGround(t, Qt::AlignLeft), QColor(255, 255, 255, 200));
+    p.setPen(colour);
+    p.drawText(t.Rect, Qt::AlignLeft | Qt::AlignTop, t.Text);
+  };
+  if (pic.HasScour) mark(pic.ScourLabel, kScour);
+  for (const TSideZone& z : pic.Zones) mark(z.Label, Qt::black);
+  if (pic.HasTip) mark(pic.TipLabel, kTip);
   p.restore();
 
   // Frame, axis and its labels.

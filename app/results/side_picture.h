@@ -57,6 +57,10 @@ struct TSideGeometry {
   double DRight = 0.0;
   double DTop = 0.0;
   double DBottom = 0.0;
+  // The shaft's length as the project gives it (its tip depth); false when the project has
+  // none and the shaft is drawn down to the last layer instead.
+  bool HasLength = false;
+  double TipDepth = 0.0;
 
   bool Empty() const { return Layers.empty(); }
   double GroundY() const { return 2.0 * Diameter; }
@@ -95,6 +99,12 @@ struct TSideOptions {
   bool UseElevation = false;  // the vertical axis reads elevation instead of depth
   double ValElevation = 0.0;  // elevation of the ground surface (the top of the shaft)
   double WaterDepth = 0.0;    // WTD; no water line when it is not a finite depth >= 0
+  // The depths the analysis takes from the drawing: the scour depth where the method set
+  // applies it (GEC-10 2018; 0 for none) and the lengths of the shaft without side
+  // resistance at its top and its bottom (0 for none).
+  double ScourDepth = 0.0;
+  double TopExclusion = 0.0;
+  double BottomExclusion = 0.0;
   bool SI = false;            // m instead of ft
   QString Title;              // project title, on the page header
   QString File;               // project file and date on the page header (none when empty)
@@ -124,6 +134,15 @@ struct TSideBand {
   std::vector<TSideText> Label;
 };
 
+// A zone of the shaft without side resistance (the top or the bottom exclusion zone): the
+// rows it spans, marked by a bracket right of the shaft at column X, and its label.
+struct TSideZone {
+  int Top = 0;
+  int Bottom = 0;
+  int X = 0;
+  TSideText Label;
+};
+
 // The laid-out picture in device pixels: the same for the window and for the printed page,
 // only the target rectangle and the font differ.
 struct TSidePicture {
@@ -143,13 +162,23 @@ struct TSidePicture {
   bool HasWater = false;
   int WaterRow = 0;
   TSideText WaterLabel;
+  // The scour line across the drawing (the soil above it drawn faded), the exclusion zones
+  // and the tip, each labelled clear of the layer labels and of one another (an empty label
+  // where none fits).
+  bool HasScour = false;
+  int ScourRow = 0;
+  TSideText ScourLabel;
+  std::vector<TSideZone> Zones;
+  bool HasTip = false;
+  int TipRow = 0;
+  TSideText TipLabel;
   std::vector<QPolygon> Shaft;
   int ShaftLeft = 0;  // pixel columns of the widest part of the shaft
   int ShaftRight = 0;
 
   bool Empty() const { return Plot.isEmpty() || Extent.NoDraw; }
   QPoint ToPixel(double x, double y) const;
-  // Every text of the picture (header, axis, labels, water), for checks.
+  // Every text of the picture (header, axis, labels, water, scour, zones, tip), for checks.
   std::vector<TSideText> Texts() const;
 };
 

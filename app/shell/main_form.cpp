@@ -840,7 +840,9 @@ void TMainForm::PrepareGraphicsMenu() {
   exportItem_->setEnabled(results);
   if (d.ID2 == 0)
     for (QAction* a : {upperItem_, lowerItem_, combinedSettle_}) a->setEnabled(false);
-  for (QAction* a : {tzItem_, qwItem_}) a->setEnabled(results && showTzCurves_);
+  tzItem_->setEnabled(results && showTzCurves_);
+  // No Q-w curves in uplift: the base carries no load.
+  qwItem_->setEnabled(results && showTzCurves_ && (*graphs_)[kPltQw].LineCount() > 0);
   tzAddItem_->setEnabled(results && d.PrintTZCurves == 1 && (*graphs_)[kPltTzAdd].LineCount() > 0);
   const QString initial = d.IPENT == 1 ? "Initial Length" : "Initial Diameter";
   combinedDepth_->setText("Combined Plots vs Depth (" + initial + ")");

@@ -1,6 +1,7 @@
 #include "analysis_output.h"
 
 #include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 #include "plot_records.h"
 #include "resistance.h"
 #include "settlement/socket.h"
@@ -36,20 +37,25 @@ SettlementInput settlement_input(const CapacityState& st, const PassResult& pass
   t.Db = pass.g.BD * 12;
   t.QB = base_at_design(st, pass) * 2000;
   t.L = pass.table.rows.back().LENGTH * 12;
+  // The unit side resistances this shaft sees (under the GEC-10 2018 layer-mean form, each
+  // layer's value of this shaft's own part of it).
+  std::vector<double> FS = pass.t.FS;
+  std::vector<LayerSteps> layers = pass.t.layers;
+  gec10::shaft_side(in, pass.t, pass.g, static_cast<int>(pass.table.rows.back().LENGTH), FS, layers);
   for (std::size_t j = 0; j < st.profile.layers.size(); ++j) {
     const ProfileLayer& L = st.profile.layers[j];
     t.KSOIL.push_back(L.KSOIL);
     t.XTOP.push_back(L.XTOP * 12);
     t.XBOT.push_back(L.XBOT * 12);
-    t.F_top.push_back(pass.t.layers[j].FS_first * 2000 / 144);
-    t.F_bot.push_back(pass.t.layers[j].FS_last * 2000 / 144);
+    t.F_top.push_back(layers[j].FS_first * 2000 / 144);
+    t.F_bot.push_back(layers[j].FS_last * 2000 / 144);
   }
   // The capacity profile: the depth steps of the table rows.
   for (const TableRow& r : pass.table.rows) {
     const std::ptrdiff_t i = depth_step(r.LENGTH, pass.t.depth_in);
     if (i >= 0 && pass.t.depth_in[static_cast<std::size_t>(i)] > 0) {
       t.P.push_back(pass.t.depth_in[static_cast<std::size_t>(i)]);
-      t.f.push_back(pass.t.FS_psi[static_cast<std::size_t>(i)]);
+      t.f.push_back(FS[static_cast<std::size_t>(i)] * 2000 / 144);
     }
   }
   s.E = in.si() ? raw.Ec / 6.894 : raw.Ec;
@@ -239,6 +245,8 @@ void AnalysisOutput::pass_done(const CapacityState& st, const PassResult& pass,
     report::length_note(out_, raw_, pass.target_length, any_row ? pass.table.rows.back().LENGTH : 0.0,
                         any_row);
   }
+  if (!pass.table.rows.empty() && tip_above_scour(in, pass.table.rows.back().LENGTH))
+    report::scour_tip_warning(out_, raw_, pass.table.rows.back().LENGTH);
 }
 
 void AnalysisOutput::run_done(const CapacityState& st, const MostEfficient&, const PassResult* last) {

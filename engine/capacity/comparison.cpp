@@ -1,5 +1,7 @@
 #include "comparison.h"
 
+#include "gec10_layer_mean.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,8 +53,6 @@ Difference difference(double fhwa1999, double gec2018) {
   if (fhwa1999 != 0) {
     d.defined = true;
     d.percent = (gec2018 - fhwa1999) / std::fabs(fhwa1999) * 100;
-  } else if (gec2018 == 0) {
-    d.defined = true;  // nothing in either set
   }
   return d;
 }
@@ -111,15 +111,32 @@ void MethodComparison::pass_done(const CapacityState& st, const PassResult& pass
     c.sets[theirs] = values_at(other_.st, *other, row, L);
   }
   if (pass.ICASE == 1 && other) {
-    // The unit side resistance of both sets on the common depth grid.
+    // The unit side resistance of both sets on the common depth grid, as this shaft sees it
+    // (under the GEC-10 2018 layer-mean form, each layer's value of this shaft's part of it),
+    // not scaled by a slice that the scour depth cuts.
+    auto seen = [L](const CapacityState& s, const PassResult& p) {
+      std::vector<double> FS = p.t.FS;
+      std::vector<LayerSteps> layers = p.t.layers;
+      gec10::shaft_side(s.in, p.t, p.g, L, FS, layers);
+      return FS;
+    };
+    const std::vector<double> own_fs = seen(st, pass), other_fs = seen(other_.st, *other);
+    auto at = [](const std::vector<double>& v, long i) {
+      return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0;
+    };
     const std::size_t n = std::min(pass.t.steps.size(), other->t.steps.size());
     for (std::size_t i = 0; i < n; ++i) {
       const DepthStep& a = pass.t.steps[i];
       const DepthStep& b = other->t.steps[i];
       if (a.z != b.z || std::lround(a.z + pass.g.BEX) > L) break;
+      // The unit side resistance itself: what a step adds per foot over the length of its
+      // slice below the scour depth (none where no soil is left).
+      auto unit = [&](const std::vector<double>& fs, const DepthStep& s, const PassGeometry& g) {
+        return s.slice > 0 ? at(fs, std::lround(s.z + g.BEX)) / s.slice : 0.0;
+      };
       std::array<double, 3> row{a.z, 0, 0};
-      row[1 + mine] = a.FS;
-      row[1 + theirs] = b.FS;
+      row[1 + mine] = unit(own_fs, a, pass.g);
+      row[1 + theirs] = unit(other_fs, b, other->g);
       c.unit_side.push_back(row);
     }
   }
@@ -244,7 +261,8 @@ std::string MethodComparison::json() const {
       j.member("qu", U.load(v.QU));
       j.member("factored_qu", U.load(v.factored));
       j.member("allowable", U.load(v.allowable));
-      if (v.design_reached) j.member("own_design_length", U.length(v.design_length));
+      // A set's own design length exists with a design load only (a design depth is shared).
+      if (raw_.METHOD == 1 && v.design_reached) j.member("own_design_length", U.length(v.design_length));
       else j.key("own_design_length").null();
       j.end_object();
     }

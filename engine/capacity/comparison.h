@@ -45,12 +45,13 @@ struct ComparedShaft {
   int ICASE = 0;
   double DSTEM = 0, BD = 0, LENGTH = 0;
   std::array<SetValues, 2> sets;    // [0] FHWA 1999, [1] GEC-10 2018
-  // Unit side resistance (tons/ft2) by depth step down to the compared length, both sets.
+  // Unit side resistance (tons/ft2) by depth step down to the compared length, both sets
+  // (at a step cut by the scour depth, that of its part below it).
   std::vector<std::array<double, 3>> unit_side;  // depth ft, FHWA 1999, GEC-10 2018
 };
 
 // Difference in percent of the GEC-10 2018 value over the FHWA 1999 one; `defined` is false
-// when the 1999 value is 0 (and the 2018 one is not).
+// when the 1999 value is 0, whatever the 2018 one (the report prints "--").
 struct Difference {
   bool defined = false;
   double percent = 0;

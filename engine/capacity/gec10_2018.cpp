@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
 #include "frame/fortran_format.h"
 #include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 
 namespace korva::gec10 {
 
@@ -51,15 +54,26 @@ EarthPressure earth_pressure(double phi_deg, double OCR) {
   return e;
 }
 
-SandSide sand_side(double N60, double sigv_pre, double sigv_post, double m, double phi_given_deg) {
+double whole_degree(double phi_deg) { return std::round(phi_deg); }
+
+SandSide sand_side(double N60, double sigv_pre, double sigv_post, double m, double phi_given_deg,
+                   bool round_phi) {
+  return sand_chain(N60, corrected_blow_count(N60, sigv_pre), overburden_factor(sigv_pre), sigv_pre,
+                    sigv_post, m, phi_given_deg, round_phi);
+}
+
+SandSide sand_chain(double N60, double N1_60, double CN, double sigv_pre, double sigv_post, double m,
+                    double phi_given_deg, bool round_phi) {
   SandSide r;
   r.sigv_pre = sigv_pre;
   r.sigv_post = sigv_post;
   r.N60 = N60;
-  r.CN = overburden_factor(sigv_pre);
-  r.N1_60 = corrected_blow_count(N60, sigv_pre);
+  r.CN = CN;
+  r.N1_60 = N1_60;
   r.phi_given = phi_given_deg > 0;
-  r.phi_deg = r.phi_given ? phi_given_deg : friction_angle(r.N1_60);
+  r.phi_unrounded = r.phi_given ? phi_given_deg : friction_angle(N1_60);
+  r.phi_rounded = round_phi && !r.phi_given;
+  r.phi_deg = r.phi_rounded ? whole_degree(r.phi_unrounded) : r.phi_unrounded;
   r.sigma_p = preconsolidation_stress(N60, m);
   r.OCR = overconsolidation_ratio(r.sigma_p, sigv_pre);
   r.K = earth_pressure(r.phi_deg, r.OCR);
@@ -92,15 +106,31 @@ double clay_alpha(double su_ciuc) {
 }
 
 ClaySide clay_side(double su, double sigv, StrengthTest test) {
+  const StrengthConversion c = ciuc_strength(su, sigv, test);
+  if (!c.valid) {
+    ClaySide r;
+    r.su = su;
+    r.sigv = sigv;
+    r.conversion = c;
+    return r;
+  }
+  ClaySide r = clay_chain(su, sigv, c.su_ciuc);
+  r.conversion = c;
+  return r;
+}
+
+ClaySide clay_chain(double su, double sigv, double su_ciuc) {
   ClaySide r;
   r.su = su;
   r.sigv = sigv;
-  r.conversion = ciuc_strength(su, sigv, test);
+  r.conversion.su_ciuc = su_ciuc;
+  r.conversion.valid = su_ciuc > 0;
+  r.conversion.ratio = r.conversion.valid ? su / su_ciuc : 0.0;
   if (!r.conversion.valid) return r;
-  r.alpha = clay_alpha(r.conversion.su_ciuc);
-  r.fs = r.alpha * r.conversion.su_ciuc;
+  r.alpha = clay_alpha(su_ciuc);
+  r.fs = r.alpha * su_ciuc;
   r.alpha_above_1 = r.alpha > 1;
-  r.strength_above_range = r.conversion.su_ciuc / kPa > 2.5;
+  r.strength_above_range = su_ciuc / kPa > 2.5;
   return r;
 }
 
@@ -148,7 +178,7 @@ bool computes_side(int KSOIL) {
 }
 
 SideAt side_at(const SoilProfile& profile, const std::vector<StressPoint>& points,
-               const LayerInput& raw, std::size_t I, double z, double sigv_scour) {
+               const LayerInput& raw, std::size_t I, double z, double sigv_scour, bool round_phi) {
   const ProfileLayer& layer = profile.layers[I];
   const LayerInput& v = layer.v;
   const double zrel = z - layer.XTOP;
@@ -165,7 +195,7 @@ SideAt side_at(const SoilProfile& profile, const std::vector<StressPoint>& point
       // The user's friction angle when the layer gives one at its top and bottom; otherwise
       // from (N1)60. The estimation pass's angle from the 1999 chart is not used.
       const double phi = raw.PHI[0] > 0 && raw.PHI[1] > 0 ? interp(raw.PHI, zrel, H) : 0.0;
-      r.sand = sand_side(interp(v.BLOWS, zrel, H), pre, post, v.SAND_M, phi);
+      r.sand = sand_side(interp(v.BLOWS, zrel, H), pre, post, v.SAND_M, phi, round_phi);
       r.fs = r.sand.fs;
       break;
     }
@@ -217,8 +247,9 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
   const std::string len_unit = si ? " M" : " FT";
   const std::string stress_unit = si ? " KN/SQ M" : " LB/SQ FT";
 
-  if (!profile.layers.empty()) {
-    const std::string scour = limits::ScourProblem(in.SCOUR, profile.layers.back().XBOT, si);
+  if (!estimated.layers.empty()) {
+    // The bottom as given: the message says so when the analysis's rounding moves it.
+    const std::string scour = limits::ScourProblem(in.SCOUR, estimated.layers.back().XBOT, si);
     if (!scour.empty()) return scour;
   }
   const double sigv_scour = in.SCOUR > 0 ? EFFSTRESS(points, profile, in.SCOUR) : 0.0;
@@ -229,6 +260,12 @@ std::string check_project(const ProjectInput& in, const SoilProfile& estimated,
     const std::string missing = limits::Gec10LayerProblem(static_cast<int>(I + 1), L.KSOIL, L.v.BLOWS[0],
                                                           L.v.BLOWS[1], L.v.CU[0], L.v.CU[1]);
     if (!missing.empty()) return missing;
+    if (warnings && L.KSOIL == kSand && in.gec10_layer_mean()) {
+      // The manual takes a layer's means only where (N1)60 scatters by less than 45 %.
+      const SliceSums s = layer_slices(in, profile, points, I, sigv_scour, std::numeric_limits<double>::infinity());
+      const double cov = population_cov(s.N1_60, s.N1_60_squared, s.length);
+      if (cov >= 0.45) warnings->push_back(layer + msg::kGecCovOf45 + " " + number(100 * cov, 1));
+    }
     if (L.KSOIL != kClay) continue;
     double alpha_max = 0, strength_max = 0;
     const StepRange range = step_range(L, in.TOPLEN);

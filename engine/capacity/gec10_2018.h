@@ -57,20 +57,33 @@ struct EarthPressure {
 };
 EarthPressure earth_pressure(double phi_deg, double OCR);
 
+// phi' rounded to a whole degree (halves away from zero), the manual's worked example's
+// convention, offered as a project option.
+double whole_degree(double phi_deg);
+
 // The whole chain at one depth. `phi_given_deg` is the layer's friction angle, or 0 when it
-// is to come from (N1)60. delta = phi'; beta = K tan delta; fs = beta sigv_post (no limit of
-// the method itself; a negative post-scour stress gives no resistance).
+// is to come from (N1)60 (then rounded to a whole degree when `round_phi`; a given angle is
+// taken as given). delta = phi'; beta = K tan delta; fs = beta sigv_post (no limit of the
+// method itself; a negative post-scour stress gives no resistance).
 struct SandSide {
   double sigv_pre = 0, sigv_post = 0;
   double N60 = 0, CN = 0, N1_60 = 0;
-  double phi_deg = 0;
+  double phi_deg = 0;         // the friction angle used, = the interface angle delta
+  double phi_unrounded = 0;   // from (N1)60 before rounding (= phi_deg when not rounded)
   bool phi_given = false;
+  bool phi_rounded = false;
   double sigma_p = 0, OCR = 0;
   EarthPressure K;
   double beta = 0;
   double fs = 0;  // lb/ft2
 };
-SandSide sand_side(double N60, double sigv_pre, double sigv_post, double m, double phi_given_deg);
+SandSide sand_side(double N60, double sigv_pre, double sigv_post, double m, double phi_given_deg,
+                   bool round_phi = false);
+// The same chain on values given separately: the blow count N60 (for sigma'p), the corrected
+// blow count (N1)60 and its factor C_N (for phi'), the stresses before and after scour (for OCR
+// and fs). The layer-mean form passes the means of a layer's part here.
+SandSide sand_chain(double N60, double N1_60, double CN, double sigv_pre, double sigv_post, double m,
+                    double phi_given_deg, bool round_phi);
 
 // ---- Cohesive soil, side: the alpha method on a CIUC-equivalent strength ----------------
 
@@ -97,6 +110,10 @@ struct ClaySide {
   bool strength_above_range = false;  // su,CIUC/pa above 2.5: to be reported
 };
 ClaySide clay_side(double su, double sigv, StrengthTest test);
+// alpha and fs on a CIUC strength already converted (the layer-mean form passes the mean of
+// the converted strengths of a layer's part; `su` and `sigv` are the means of the strength as
+// tested and of the stress, kept for the report, and the ratio is su/su,CIUC).
+ClaySide clay_chain(double su, double sigv, double su_ciuc);
 
 // ---- Rock, side ------------------------------------------------------------------------
 
@@ -142,14 +159,22 @@ struct SideAt {
   ClaySide clay;
   double qu = 0, C = 0;  // rock: strength used (lb/ft2) and coefficient
   double fs = 0;         // lb/ft2
+  // The layer-mean form (gec10_layer_mean.h): the chain on the means of the layer's part
+  // from mean_top to mean_bottom (ft); `z` is then the part's middle. Sand: the coefficient of
+  // variation of (N1)60 over the part (population, length-weighted).
+  bool layer_mean = false;
+  double mean_top = 0, mean_bottom = 0;
+  double N1_60_cov = 0;
 };
 SideAt side_at(const SoilProfile& profile, const std::vector<StressPoint>& points,
-               const LayerInput& raw, std::size_t I, double z, double sigv_scour);
+               const LayerInput& raw, std::size_t I, double z, double sigv_scour,
+               bool round_phi = false);
 
 // What keeps a project from the set's methods, in the engine's message words; empty when
 // nothing does: the scour depth below the profile, a sand without blow counts, a clay without
 // undrained strength, a strength that cannot be converted to a CIUC strength at a depth step.
-// `warnings` receives the once-per-layer warnings of the alpha correlation. The profile is the
+// `warnings` receives the once-per-layer warnings of the alpha correlation and, under the
+// layer-mean form, of a sand whose (N1)60 varies by 45 % or more over its part. The profile is the
 // estimated one (its layer depths are rounded on a copy as the depth loop rounds them).
 std::string check_project(const ProjectInput& in, const SoilProfile& profile,
                           std::vector<std::string>* warnings);

@@ -135,7 +135,9 @@ void curve_rows(JsonWriter& j, const CurveRows& rows) {
 }
 
 // The GEC-10 2018 chain of a step: the method, the part of the step's one-foot slice below the
-// scour depth and, for the set's own methods, every value of the chain at the slice's middle.
+// scour depth and, for the set's own methods, every value of the chain at the slice's middle
+// (under the layer-mean form, of sand and clay: on the means of the layer's part from its top
+// down to the step).
 void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
   const gec10::SideAt& g = d.gec;
   j.key("gec10").begin_object();
@@ -145,7 +147,14 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
                                                             : "fhwa_1999";
   j.member("method", method);
   j.member("slice_below_scour", c.length(d.slice));
-  if (g.kind != gec10::SideAt::kNone) j.member("evaluated_at", c.length(g.z));
+  if (g.kind == gec10::SideAt::kNone)
+    j.member("effective_stress_after_scour", c.stress(d.SIGV_after_scour));
+  if (g.layer_mean) {
+    j.member("mean_from", c.length(g.mean_top));
+    j.member("mean_to", c.length(g.mean_bottom));
+  } else if (g.kind != gec10::SideAt::kNone) {
+    j.member("evaluated_at", c.length(g.z));
+  }
   if (g.kind == gec10::SideAt::kSand) {
     const gec10::SandSide& s = g.sand;
     j.member("effective_stress_before_scour", c.stress(s.sigv_pre));
@@ -153,8 +162,12 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
     j.member("n60", s.N60);
     j.member("overburden_factor", s.CN);
     j.member("n1_60", s.N1_60);
+    if (g.layer_mean) j.member("n1_60_cov", g.N1_60_cov);
     j.member("friction_angle", s.phi_deg);
     j.member("friction_angle_estimated", !s.phi_given);
+    j.member("friction_angle_rounded", s.phi_rounded);
+    if (s.phi_rounded) j.member("friction_angle_before_rounding", s.phi_unrounded);
+    j.member("interface_angle", s.phi_deg);
     j.member("preconsolidation_stress", c.stress(s.sigma_p));
     j.member("ocr", s.OCR);
     j.member("k0", s.K.K0);
@@ -176,6 +189,36 @@ void gec10_step(JsonWriter& j, const Conv& c, const DepthStep& d) {
     j.member("unit_side_resistance", c.stress(g.fs));
   }
   j.end_object();
+}
+
+// The effective vertical stress of the profile from the ground down, as the depth loop
+// computes it (layer depths rounded to whole feet, one point per foot): the ground's 0, then
+// every stress point. Under the GEC-10 2018 set with scour, at and below the scour depth also
+// the stress of the scoured ground (the stress at the scour depth taken away), from 0 at the
+// scour depth itself.
+void effective_stress_profile(JsonWriter& j, const Conv& c, const ProjectInput& in, SoilProfile profile) {
+  round_layer_depths(profile);
+  const std::vector<StressPoint> points = stress_points(profile);
+  const bool scour = in.gec10() && in.SCOUR > 0;
+  const double sigv_scour = scour ? EFFSTRESS(points, profile, in.SCOUR) : 0.0;
+  j.key("effective_stress_profile").begin_array();
+  const auto point = [&](double depth, double stress) {
+    j.begin_object();
+    j.member("depth", c.length(depth));
+    j.member("effective_stress", c.stress(stress));
+    if (scour && depth >= in.SCOUR) j.member("effective_stress_after_scour", c.stress(stress - sigv_scour));
+    j.end_object();
+  };
+  point(0, 0);
+  bool scour_point = !scour || in.SCOUR <= 0;
+  for (const StressPoint& p : points) {
+    if (!scour_point && p.depth >= in.SCOUR) {
+      if (p.depth > in.SCOUR) point(in.SCOUR, sigv_scour);
+      scour_point = true;
+    }
+    point(p.depth, p.stress);
+  }
+  j.end_array();
 }
 
 }  // namespace
@@ -203,6 +246,20 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
   j.member("design", in.NLRFD == 1 ? "lrfd" : "asd");
   j.member("factor_of_safety_side", st.FST);
   j.member("factor_of_safety_base", st.FSB);
+  // How the design length is chosen: a design load's first length whose allowable total QDN
+  // exceeds it (ASD, and LRFD under the 1999 methods, with these factors of safety), or whose
+  // LRFD QU reaches it (LRFD under the 2018 set); or the design depth.
+  j.key("design_length_rule").begin_object();
+  const bool allowable = in.METHOD == 1 && !(in.gec10() && in.NLRFD == 1);
+  j.member("criterion", in.METHOD != 1 ? "design_depth" : allowable ? "allowable_exceeds_design_load" : "factored_reaches_design_load");
+  if (allowable) {
+    j.member("factor_of_safety_side", st.FST);
+    j.member("factor_of_safety_base", st.FSB);
+  } else {
+    j.key("factor_of_safety_side").null();
+    j.key("factor_of_safety_base").null();
+  }
+  j.end_object();
   j.member("print_increment", c.length(in.PINC));
   j.key("shaft").begin_object();
   j.member("diameter_min", c.length(in.DSTART));
@@ -219,6 +276,8 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.member("method_set", std::string(settings::MethodSetName(in.METHOD_SET)));
     j.member("scour_depth", c.length(in.SCOUR));
     j.member("compare_method_sets", in.COMPARE);
+    j.member("gec10_evaluation", std::string(settings::EvaluationName(in.GEC_EVALUATION)));
+    j.member("gec10_round_phi", in.GEC_ROUND_PHI);
   }
   // The calculation report's document fields and the loads of its checks, when given.
   if (!raw_.DOCUMENT.empty()) {
@@ -299,6 +358,7 @@ void JsonResults::profile_ready(const CapacityState& st, const EstimationNotes&)
     j.end_object();
   }
   j.end_array();
+  effective_stress_profile(j, c, in, st.profile);
   j.end_object();
   project_ = j.str();
 }
@@ -309,6 +369,7 @@ void JsonResults::table_done(const CapacityState& st, const PassResult& pass) {
   s.print_rows = report::print_rows(st, pass);
   for (const DepthStep& d : pass.t.steps)
     s.averaged_base.push_back(base_resistance(st, pass.g, pass.t, static_cast<int>(d.z + 0.5)));
+  s.above_scour = !pass.table.rows.empty() && tip_above_scour(st.in, pass.table.rows.back().LENGTH);
   passes_.push_back(std::move(s));
 }
 
@@ -446,6 +507,7 @@ std::string JsonResults::members() const {
     j.key("warnings").begin_array();
     if (method_ == 2 && (!any || p.table.rows.back().LENGTH < p.target_length))
       j.value(report::target_note(raw_, p.target_length, any ? p.table.rows.back().LENGTH : 0.0, any));
+    if (s.above_scour) j.value(report::scour_note(raw_, p.table.rows.back().LENGTH));
     j.end_array();
     j.key("rows").begin_array();
     for (const TableRow& r : p.table.rows) row_object(j, c, r);
@@ -522,9 +584,14 @@ std::string JsonResults::members() const {
       const checks::CheckLoads l = checks::LoadsFor(raw_.LOADS, lrfd);
       j.key("checks").begin_object();
       j.key("resistance");
-      if (l.resistance_load && any) {
+      std::optional<checks::Check> resistance;
+      if (any) {
         const TableRow& last = p.table.rows.back();
-        const checks::Check chk = checks::Compare(*l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN));
+        resistance = checks::ResistanceCheck(l.resistance_load, c.load(lrfd ? last.LRFD_QU : last.QDN),
+                                             !need_layer, s.above_scour);
+      }
+      if (resistance) {
+        const checks::Check& chk = *resistance;
         j.begin_object();
         j.member("capacity", chk.capacity);
         j.member("load", chk.demand);

@@ -83,6 +83,7 @@ class JsonResults : public CapacityListener {
     std::array<QwCurve, 3> base_curves{};
     std::array<std::vector<TzCurve>, 3> additional_tz;  // the first case, when asked for
     std::vector<double> averaged_base;  // base resistance of a base at each step's depth, tons
+    bool above_scour = false;  // the shaft's tip does not reach below the scour depth
   };
 
   const ProjectInput& raw_;

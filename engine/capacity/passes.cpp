@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 #include "resistance.h"
 
 namespace korva {
@@ -111,7 +112,9 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
 
   // The GEC-10 2018 set: the effective stress removed by scour.
   const bool gec10 = in.gec10();
-  const double sigv_scour = gec10 && in.SCOUR > 0 ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
+  const bool scoured = gec10 && in.SCOUR > 0;
+  const double sigv_scour = scoured ? EFFSTRESS(points, prof, in.SCOUR) : 0.0;
+  gec10::LayerMeanRun layer_means;  // the set's layer-mean form, when the project takes it
 
   bool zero_socket_noted = false;
   std::vector<char> written;  // step indexes a step wrote
@@ -149,7 +152,11 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
       if (delta_deg == 0) delta_deg = phi_deg;
       double phi = phi_deg / kDegrees;
       const double delta = K == kSand ? delta_deg / kDegrees : 0.0;
-      const double SIGV = EFFSTRESS(points, prof, z);
+      // The effective stress at z. Under the GEC-10 2018 set the soil above the scour depth is
+      // gone: every method takes the stress after scour (the set's own methods also the stress
+      // before it, where their chain asks for it); the 1999 set ignores scour.
+      const double SIGV_pre = EFFSTRESS(points, prof, z);
+      const double SIGV = scoured ? std::max(SIGV_pre - sigv_scour, 0.0) : SIGV_pre;
 
       if ((K == kSand || K == kClay || K == kClayShale || K == kDecomposedRock) && GAMMA < 50)
         message(out, kUnitWeightError);
@@ -197,18 +204,21 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           if (z < st.target_length + 2 * B) {
             s = SIGV;
           } else {
-            // Stress at the middle of the layer from the mean unit weights.
+            // Stress at the middle of the layer from the mean unit weights; after scour, at the
+            // middle of the layer's part below the scour depth.
             s = 0;
             for (std::size_t j = 0; j < I; ++j) {
               const ProfileLayer& a = prof.layers[j];
               s += (a.v.GAMMA[0] + a.v.GAMMA[1]) / 2 * (a.XBOT - a.XTOP);
             }
-            s += (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
-            const double zm = (layer.XTOP + layer.XBOT) / 2;
+            const double zm = (std::max(layer.XTOP, scoured ? in.SCOUR : 0.0) + layer.XBOT) / 2;
+            s += scoured ? (v.GAMMA[0] + v.GAMMA[1]) / 2 * (zm - layer.XTOP)
+                         : (v.GAMMA[0] + v.GAMMA[1]) / 4 * H;
             if (zm >= st.profile.WTD) s -= kWater * (zm - st.profile.WTD);
+            if (scoured) s = std::max(s - sigv_scour, 0.0);
           }
           const IgmSandResult r = IGMSAND(s, N, B);
-          if (r.no_stress)
+          if (r.no_stress && !tip_above_scour(in, z))  // above the scour depth there is no soil
             message(out, std::string("\n     ") + msg::kNoEffectiveStress1 + std::to_string(z) +
                              msg::kNoEffectiveStress2 + "\n");
           FBASE = r.FBASE;
@@ -235,27 +245,31 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
 
       // Side resistance of the step.
       const double QS_above = QS;  // down to the step above
+      const double QSL_above = QSL;
       double FS = 0;
       DepthStep step;
       step.z = z;
       step.layer = static_cast<int>(I);
-      step.SIGV = SIGV;
+      step.SIGV = SIGV_pre;
+      step.SIGV_after_scour = SIGV;
       step.angle_deg = K == kSand ? delta_deg : phi_deg;
-      // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter.
+      // Adds the step's side resistance over one foot of the shaft's (or socket's) perimeter:
+      // the unit side resistance FS times the length of the step's slice that takes it.
       auto add_side = [&] {
         double PERIM = kPi * g.DSTEM;
         if (K >= kStrongRockSideOrBase && K <= kStrongRock && socket_perim >= 0.001)
           PERIM = socket_perim;
-        QSL += v.PHIS * PERIM * FS;
-        QS += PERIM * FS;
+        const double per_foot = FS * step.slice;
+        QSL += v.PHIS * PERIM * per_foot;
+        QS += PERIM * per_foot;
       };
       if (gec10 && gec10::computes_side(K)) {
         // The GEC-10 2018 methods, on the part of the slice below the scour depth.
         const gec10::Slice slice = gec10::slice_below(z, in.SCOUR);
         step.slice = slice.length;
         if (slice.length > 0) {
-          step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour);
-          FS = step.gec.fs * slice.length / 2000;
+          step.gec = gec10::side_at(prof, points, in.layers[I], I, slice.middle, sigv_scour, in.GEC_ROUND_PHI);
+          FS = step.gec.fs / 2000;
         }
         switch (K) {
           case kSand:
@@ -281,6 +295,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         }
         if (TRANLM > 0.0001) FS = std::min(FS, TRANLM);
         if (TRANLM > 0.0001) step.FS_limit = TRANLM;
+        // The limit holds for the unit side resistance; the slice's length scales what it adds.
         add_side();
       } else if (COEF > 0) {
         if (in.KCYCL == 2) {
@@ -288,8 +303,11 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           if (in.RATIO > 1) FBASE *= in.RATIO;
         }
         if ((K == kSand && v.ISIDE == 2) || K == kGravellySand || K == kGravel) {
-          // Beta method on the effective stress at the middle of the step.
-          double sm = z <= st.profile.WTD ? SIGV - 0.5 * GAMMA : SIGV - 0.5 * (GAMMA - kWater);
+          // Beta method on the effective stress at the middle of the step; after scour, at the
+          // middle of its part below the scour depth (none above it).
+          const double half = scoured ? z - gec10::slice_below(z, in.SCOUR).middle : 0.5;
+          double sm = z <= st.profile.WTD ? SIGV - half * GAMMA : SIGV - half * (GAMMA - kWater);
+          if (scoured) sm = std::max(sm, 0.0);
           if (in.KCYCL == 2) sm *= in.RCYCL;
           FS = COEF * sm / 2000;
           if (K != kGravel) FS = std::min(FS, 2.1);
@@ -328,9 +346,20 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         if (gec10) {
           // A 1999 method under the GEC-10 2018 set: no side resistance above the scour depth.
           step.slice = gec10::slice_below(z, in.SCOUR).length;
-          FS *= step.slice;
         }
         add_side();
+      }
+      if (gec10::takes_layer_means(in, K)) {
+        // The layer-mean form replaces the step's side resistance: that of a shaft whose side
+        // resistance ends at z, on the means of each layer's part (gec10_layer_mean.h).
+        const gec10::LayerMeanStep lm = layer_means.step(in, I, z, step.gec, step.slice, QS_above, QSL_above,
+                                                         TRANLM, kPi * g.DSTEM, v.PHIS, v.SAND_M);
+        FS = lm.FS;
+        QS = lm.QS;
+        QSL = lm.QSL;
+        step.gec = lm.chain;
+        step.COEF = K == kSand ? lm.chain.sand.beta : lm.chain.clay.alpha;
+        if (K == kSand) step.angle_deg = lm.chain.sand.phi_deg;
       }
       if (K == kWeakRock && !t.weak_rock_met) {
         // The side resistance above the socket: the socket's own side (pi Ds Ls f over its
@@ -339,14 +368,16 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         t.QsW = QS_above;
       }
 
-      // Base resistance of a base at z.
+      // Base resistance of a base at z. Under the GEC-10 2018 set the base lies in the scoured
+      // profile: its depth factors take its depth below the scour depth.
+      const double z_base = gec10 ? std::max(z - in.SCOUR, 0.0) : z;
       int rockstep = 1;
       double QB = QB_step;
       if (!QB_set) {
         if (K == kClay || K == kClayShale) {
           const bool has_cu = v.CU[0] > 1e-5 || v.CU[1] > 1e-5;
           const double cu = has_cu ? CU / 2000 : N / 10;
-          QB = clay_base(NC, cu, g.BD, AB, z, K == kClayShale);
+          QB = clay_base(NC, cu, g.BD, AB, z_base, K == kClayShale);
         } else if (K == kStrongRockSideOrBase || K == kStrongRock) {
           double B = socket_d;
           if (B < 0.001) {
@@ -369,7 +400,7 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
           t.NZONE = static_cast<int>(2 * B);
           t.last_rock_qu = qu_min;
         } else if (K == kSand || K == kGravellySand || K == kGravel) {
-          const GranBase gb = GRANBASE(N, phi_deg, g.BD, AB, z, in.IMOD);
+          const GranBase gb = GRANBASE(N, phi_deg, g.BD, AB, z_base, in.IMOD);
           QB = gb.QB;
           t.QBU[I] = gb.QBU;
           if (gec10 && K == kSand) {
@@ -381,10 +412,13 @@ DepthTables depth_loop(CapacityState& st, const PassGeometry& g, Streams& out) {
         }
       }
       QB = limit_base(QB, QMAX, AB);
-      if (in.KCYCL == 2) QB = 0;
+      if (in.KCYCL == 2 || tip_above_scour(in, z)) QB = 0;
 
       // Store the step.
-      step.FS = FS;
+      // The unit side resistance of the step (none where no soil is left), and what it adds
+      // per foot of shaft: the latter is what the load-settlement analysis takes.
+      step.FS = step.slice > 0 ? FS : 0.0;
+      FS *= step.slice;
       step.QS = QS;
       step.QB = QB;
       step.AB = AB;
@@ -480,6 +514,7 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
 }
 
 double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L) {
+  if (tip_above_scour(st.in, L)) return 0;
   if (st.in.gec10() && st.in.KCYCL != 2 &&
       st.profile.layers[static_cast<std::size_t>(layer_at(st.profile, L))].KSOIL == kSand) {
     // Brown et al. (2018): qBN = 0.60 N60 tsf with N60 the mean over two base diameters
@@ -502,8 +537,13 @@ std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, i
   return side;
 }
 
+bool tip_above_scour(const ProjectInput& in, double L) {
+  return in.gec10() && in.SCOUR > 0 && !(L > in.SCOUR);
+}
+
 bool is_design_row(const CapacityState& st, const TableRow& row, int L) {
   if (st.in.METHOD != 1) return !(L < st.target_length);
+  if (tip_above_scour(st.in, L)) return false;
   if (st.in.gec10() && st.in.NLRFD == 1) return row.LRFD_QU >= st.in.P_DGH;
   return row.QDN > st.in.P_DGH;
 }

@@ -64,11 +64,12 @@ struct DepthStep {
   double z = 0;          // depth, ft
   int layer = 0;         // index into the profile
   double SIGV = 0;       // effective vertical stress, lb/ft2
+  double SIGV_after_scour = 0;  // GEC-10 2018 set: after scour (what the 1999 methods take)
   Coefficient method = kNone;
   double COEF = 0;       // the side coefficient used (beta, Ko, K, alpha or the rock factor)
   bool COEF_estimated = false;
   double angle_deg = 0;  // friction angle (Ko and K methods) or interface angle, degrees
-  double FS = 0;         // unit side resistance, tons/ft2
+  double FS = 0;         // unit side resistance, tons/ft2 (over the slice below the scour depth)
   double FS_limit = 0;   // limit of the unit side resistance, tons/ft2 (0: none)
   double QS = 0;         // cumulative side resistance, tons
   double QB = 0;         // base resistance of a base at z, tons
@@ -115,17 +116,22 @@ TableRow table_row(const CapacityState& st, const PassGeometry& g, const DepthTa
 // Base resistance (tons) of a base at depth L: the 1999 average over the zone below the base,
 // or, under the GEC-10 2018 set with the base in sand, 0.60 times the mean blow count over
 // two base diameters below it (tons/ft2, at most 30) on the base area. 0 in uplift is the
-// row's business.
+// row's business; 0 under the GEC-10 2018 set for a base at or above the scour depth.
 double base_resistance(const CapacityState& st, const PassGeometry& g, const DepthTables& t, int L);
 
 // Side resistance (tons) that each layer of the profile (by index; `layers` entries) adds to the
 // row of length L: the increments of the depth steps the row sees.
 std::vector<double> side_by_layer(const DepthTables& t, const PassGeometry& g, int L, std::size_t layers);
 
+// Whether a shaft of length L (ft) does not reach below the scour depth under the GEC-10 2018
+// set, the only set that applies it: the scoured soil is gone, and such a shaft has no side or
+// base resistance. Always false under the 1999 set or without scour.
+bool tip_above_scour(const ProjectInput& in, double L);
+
 // Whether a row is the design length: with a design load, the first row whose allowable load
 // QDN exceeds it, or, under the GEC-10 2018 set with LRFD, the first whose factored
-// resistance LRFD QU reaches the (factored) design load; with a design depth, the first row
-// not above it.
+// resistance LRFD QU reaches the (factored) design load, never a row at or above the scour
+// depth; with a design depth, the first row not above it.
 bool is_design_row(const CapacityState& st, const TableRow& row, int L);
 
 // Index of the layer that contains depth z: the first whose bottom lies below z, else the last.

@@ -155,6 +155,11 @@ SoilProfile estimate_profile(const ProjectInput& input, EstimationNotes& notes) 
   }
   const std::vector<StressPoint> points = stress_points(prof);
   auto depth_of = [](const ProfileLayer& L, int e) { return e == 0 ? L.XTOP : L.XBOT; };
+  // The depth of a base for its bearing capacity factor: under the GEC-10 2018 set, in the
+  // scoured profile, its depth below the scour depth.
+  auto base_depth = [&](const ProfileLayer& L, int e) {
+    return input.gec10() ? std::max(depth_of(L, e) - input.SCOUR, 0.0) : depth_of(L, e);
+  };
 
   // First pass: sand and clay parameters from the other parameters of the layer.
   //
@@ -195,7 +200,7 @@ SoilProfile estimate_profile(const ProjectInput& input, EstimationNotes& notes) 
         coef_estimated[I] = true;
       }
       if (v.NC[0] <= 1e-8 && v.NC[1] <= 1e-8) {
-        for (int e = 0; e < 2; ++e) v.NC[e] = clay_nc(depth_of(L, e), input.DSTART, L.KSOIL);
+        for (int e = 0; e < 2; ++e) v.NC[e] = clay_nc(base_depth(L, e), input.DSTART, L.KSOIL);
         L.marks.NC = {true, true};
       }
     }
@@ -246,7 +251,7 @@ SoilProfile estimate_profile(const ProjectInput& input, EstimationNotes& notes) 
   for (ProfileLayer& L : prof.layers) {
     LayerInput& v = L.v;
     if ((L.KSOIL == kClay || L.KSOIL == kClayShale) && v.NC[0] <= 1e-5 && v.NC[1] <= 1e-5) {
-      for (int e = 0; e < 2; ++e) v.NC[e] = clay_nc(depth_of(L, e), input.DSTART, L.KSOIL);
+      for (int e = 0; e < 2; ++e) v.NC[e] = clay_nc(base_depth(L, e), input.DSTART, L.KSOIL);
       L.marks.NC = {true, true};
     }
   }

@@ -1,9 +1,12 @@
 #include "report.h"
 
+#include "frame/message_texts.h"
+#include "gec10_layer_mean.h"
 #include "resistance.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace korva::report {
@@ -12,6 +15,8 @@ namespace {
 
 const char* const kMarked = "  (*)";
 const char* const kUnmarked = "     ";
+// A 1999 value of the soil information that the GEC-10 2018 set does not use.
+const char* const kNotUsed = "(NOT USED)";
 
 std::string mark(bool estimated) { return estimated ? kMarked : kUnmarked; }
 
@@ -64,10 +69,16 @@ void layer_block(Streams& out, const ProjectInput& raw, const ProfileLayer& est,
   const EstimationMarks& m = est.marks;
   const bool si = raw.si();
   const TopBottom depth{k == 1 ? 0.0 : raw.layers[static_cast<std::size_t>(k - 2)].DEPTH, r.DEPTH};
-  auto value = [](const char* label, const TopBottom& v, const std::array<bool, 2>* marks = nullptr) {
+  auto value = [](const std::string& label, const TopBottom& v, const std::array<bool, 2>* marks = nullptr) {
     return BlockLine{label, true, v, marks};
   };
-  auto text = [](const char* label) { return BlockLine{label, false, {}, nullptr}; };
+  auto text = [](const std::string& label) { return BlockLine{label, false, {}, nullptr}; };
+  // Under the GEC-10 2018 set, the 1999 side values of a sand or a clay that its side method
+  // does not use (the friction angle is used only where the layer gives it at both ends).
+  const bool gec10_side = raw.gec10() && gec10::computes_side(est.KSOIL);
+  auto unused = [&](const std::string& label, bool used_by_2018 = false) {
+    return gec10_side && !used_by_2018 ? label + " " + kNotUsed : label;
+  };
   const BlockLine blows = value("BLOWS PER FOOT FROM STANDARD PENETRATION TEST", r.BLOWS);
   const BlockLine weight = value("SOIL UNIT WEIGHT, LB/CU FT", r.GAMMA);
   const BlockLine transfer = value("MAXIMUM LOAD TRANSFER FOR SOIL, LB/SQ FT", r.TRANLM);
@@ -82,23 +93,23 @@ void layer_block(Streams& out, const ProjectInput& raw, const ProfileLayer& est,
     case kSand:
       header = "----SAND";
       if (r.ISIDE == 1) {
-        lines.push_back(text("SIDE FRICTION PROCEDURE: Ko METHOD"));
-        lines.push_back(value("LATERAL EARTH-PRESSURE COEFFICIENT - Ko", e.COEF));
+        lines.push_back(text(unused("SIDE FRICTION PROCEDURE: Ko METHOD")));
+        lines.push_back(value(unused("LATERAL EARTH-PRESSURE COEFFICIENT - Ko"), e.COEF));
       } else if (r.ISIDE == 2) {
-        lines.push_back(text("SIDE FRICTION PROCEDURE, BETA METHOD"));
-        lines.push_back(value("SKIN FRICTION COEFFICIENT- BETA", e.COEF, &m.COEF));
+        lines.push_back(text(unused("SIDE FRICTION PROCEDURE, BETA METHOD")));
+        lines.push_back(value(unused("SKIN FRICTION COEFFICIENT- BETA"), e.COEF, &m.COEF));
       } else {
-        lines.push_back(text("SIDE FRICTION PROCEDURE, KULHAWY AND CHEN METHOD"));
-        lines.push_back(value("PRECONSOLIDATION STRESS EXPONENT - M", e.COEF, &m.COEF));
+        lines.push_back(text(unused("SIDE FRICTION PROCEDURE, KULHAWY AND CHEN METHOD")));
+        lines.push_back(value(unused("PRECONSOLIDATION STRESS EXPONENT - M"), e.COEF, &m.COEF));
       }
-      lines.push_back(value("INTERNAL FRICTION ANGLE, DEG.", e.PHI, &m.PHI));
+      lines.push_back(value(unused("INTERNAL FRICTION ANGLE, DEG.", r.PHI[0] > 0 && r.PHI[1] > 0), e.PHI, &m.PHI));
       lines.insert(lines.end(), {blows, weight, transfer, depth_line});
       empty_after = 1;
       break;
     case kClay:
     case kClayShale:
       header = est.KSOIL == kClay ? "----CLAY" : "----CLAY SHALE";
-      lines = {value("STRENGTH REDUCTION FACTOR-ALPHA", e.COEF, &m.COEF),
+      lines = {value(unused("STRENGTH REDUCTION FACTOR-ALPHA"), e.COEF, &m.COEF),
                value("END BEARING COEFFICIENT-Nc", e.NC, &m.NC),
                value("UNDRAINED SHEAR STRENGTH, LB/SQ FT", r.CU),
                blows, weight, transfer, depth_line};
@@ -260,6 +271,7 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
   const Units U{si};
   const double psf = si ? 20.885 : 1.0;  // internal lb/ft2 per printed stress unit
   const std::string u = length_unit(si);
+  const bool layer_mean = st.in.gec10_layer_mean();
   SoilProfile profile = st.profile;
   round_layer_depths(profile);
   const std::vector<StressPoint> points = stress_points(profile);
@@ -268,17 +280,30 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
   out.put(kReport, "");
   out.put(kReport, "     METHOD SET: GEC-10 2018 / AASHTO LRFD (BROWN ET AL. 2018, FHWA-NHI-18-024)");
   out.put(kReport, "     " + std::string(75, '-'));
-  out.write(kReport, "(5X,'SCOUR DEPTH               =',F9.3,2X,A,'  (NO SIDE RESISTANCE ABOVE IT)')",
+  out.write(kReport, "(5X,'SCOUR DEPTH               =',F9.3,2X,A,'  (NO SIDE OR BASE RESISTANCE ABOVE IT)')",
             {raw.SCOUR, u});
   if (raw.METHOD == 1 && raw.NLRFD == 1) {
     out.put(kReport, "     THE DESIGN LOAD IS A FACTORED DESIGN LOAD: THE DESIGN LENGTH IS THE FIRST");
     out.put(kReport, "     LENGTH WHOSE FACTORED RESISTANCE (LRFD QU) REACHES IT.");
   }
-  out.put(kReport, "     SIDE RESISTANCE AT THE MIDDLE OF EACH ONE-FOOT STEP; THE CHAIN BELOW AT THE");
-  out.put(kReport, "     MID-DEPTH OF EACH LAYER'S PART BELOW THE SCOUR DEPTH.");
+  if (layer_mean) {
+    out.put(kReport, "     EVALUATION: LAYER MEANS (THE MANUAL'S WORKED EXAMPLE). SAND AND CLAY TAKE THE CHAIN");
+    out.put(kReport, "     ON THE MEANS OF EACH LAYER'S PART INSIDE THE SHAFT AND BELOW THE SCOUR DEPTH (ITS");
+    out.put(kReport, "     ONE-FOOT SLICES AT THEIR MIDDLES, WEIGHTED BY LENGTH). THE CHAIN BELOW: EACH LAYER'S");
+    out.put(kReport, "     WHOLE PART; A SHAFT WHOSE TIP LIES IN A LAYER TAKES THAT LAYER'S MEANS DOWN TO ITS");
+    out.put(kReport, "     TIP. STRONG ROCK AT EACH ONE-FOOT STEP.");
+  } else {
+    out.put(kReport, "     EVALUATION: PER STEP. SIDE RESISTANCE AT THE MIDDLE OF EACH ONE-FOOT STEP; THE CHAIN");
+    out.put(kReport, "     BELOW AT THE MID-DEPTH OF EACH LAYER'S PART BELOW THE SCOUR DEPTH.");
+  }
+  if (st.in.GEC_ROUND_PHI)
+    out.put(kReport, "     THE FRICTION ANGLE FROM (N1)60 IS ROUNDED TO A WHOLE DEGREE.");
+  out.put(kReport, std::string("     VALUES MARKED ") + kNotUsed +
+                       " IN THE SOIL INFORMATION ABOVE ARE 1999 VALUES THAT THE GEC-10 2018");
+  out.put(kReport, "     METHODS DO NOT USE.");
 
   struct Line {
-    const char* label;
+    std::string label;
     double value;
     bool estimated;
   };
@@ -289,6 +314,8 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
       out.put(kReport, "       " + label + "=" + fmt::E(10, 3, l.value) + mark(l.estimated));
     }
   };
+  // A mean of the layer-mean form is labelled as such.
+  auto mean = [&](const std::string& label) { return layer_mean ? "MEAN " + label : label; };
   for (std::size_t I = 0; I < profile.layers.size(); ++I) {
     const ProfileLayer& L = profile.layers[I];
     const int k = static_cast<int>(I + 1);
@@ -298,40 +325,55 @@ void gec10_layers(Streams& out, const ProjectInput& raw, const CapacityState& st
                        : L.KSOIL == kGravellySand ? "GRAVELLEY SAND" : L.KSOIL == kGravel ? "GRAVEL" : "UNKNOWN";
     out.put(kReport, "");
     if (!gec10::computes_side(L.KSOIL)) {
-      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE)')", {k, name});
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': FHWA 1999 METHODS (SIDE AND BASE',A,')')",
+                {k, name, std::string(st.in.SCOUR > 0 ? ", ON THE STRESS AFTER SCOUR" : "")});
       continue;
     }
-    const double z = gec10_mid_depth(st, profile, I);
     const char* method = L.KSOIL == kSand ? "BETA METHOD" : L.KSOIL == kClay ? "ALPHA METHOD" : "ROCK SOCKET";
-    if (z < 0) {
+    gec10::SideAt a;
+    if (gec10::takes_layer_means(st.in, L.KSOIL)) {
+      a = gec10::layer_mean_side(
+          gec10::layer_slices(st.in, profile, points, I, sigv_scour, std::numeric_limits<double>::infinity()),
+          L.KSOIL == kSand ? gec10::SideAt::kSand : gec10::SideAt::kClay, L.v.SAND_M, st.in.GEC_ROUND_PHI);
+    } else if (const double z = gec10_mid_depth(st, profile, I); z >= 0) {
+      a = gec10::side_at(profile, points, st.in.layers[I], I, z, sigv_scour, st.in.GEC_ROUND_PHI);
+    }
+    if (a.kind == gec10::SideAt::kNone) {
       out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,'; ABOVE THE SCOUR DEPTH')",
                 {k, name, method});
       continue;
     }
-    out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,', AT',F9.3,1X,A)",
-              {k, name, method, U.length(z), u});
-    const gec10::SideAt a = gec10::side_at(profile, points, st.in.layers[I], I, z, sigv_scour);
+    if (a.layer_mean)
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,', LAYER MEANS FROM',F9.3,' TO',F9.3,1X,A)",
+                {k, name, method, U.length(a.mean_top), U.length(a.mean_bottom), u});
+    else
+      out.write(kReport, "(5X,'LAYER NO',I3,'----',A,': GEC-10 2018 ',A,', AT',F9.3,1X,A)",
+                {k, name, method, U.length(a.z), u});
     if (a.kind == gec10::SideAt::kSand) {
       const gec10::SandSide& c = a.sand;
-      lines({{"EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT", c.sigv_pre / psf, false},
-             {"EFFECTIVE STRESS AFTER SCOUR, LB/SQ FT", c.sigv_post / psf, false},
-             {"BLOWS PER FOOT N60", c.N60, false},
-             {"CORRECTED BLOWS PER FOOT (N1)60", c.N1_60, true},
-             {"INTERNAL FRICTION ANGLE = INTERFACE ANGLE, DEG.", c.phi_deg, !c.phi_given},
-             {"PRECONSOLIDATION STRESS EXPONENT - M", L.v.SAND_M, false},
-             {"PRECONSOLIDATION STRESS, LB/SQ FT", c.sigma_p / psf, true},
-             {"OVERCONSOLIDATION RATIO (AT LEAST 1)", c.OCR, true},
-             {c.K.at_passive ? "PASSIVE COEFFICIENT KP (K0 ABOVE IT)" : "EARTH PRESSURE COEFFICIENT K0",
-              c.K.K, true},
-             {"SKIN FRICTION COEFFICIENT- BETA", c.beta, true},
-             {"UNIT SIDE RESISTANCE, LB/SQ FT", c.fs / psf, false}});
+      std::vector<Line> ls = {{mean("EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT"), c.sigv_pre / psf, false},
+                              {mean("EFFECTIVE STRESS AFTER SCOUR, LB/SQ FT"), c.sigv_post / psf, false},
+                              {mean("BLOWS PER FOOT N60"), c.N60, false},
+                              {mean("OVERBURDEN CORRECTION CN (AT MOST 2)"), c.CN, true},
+                              {mean("CORRECTED BLOWS PER FOOT (N1)60"), c.N1_60, true}};
+      if (a.layer_mean) ls.push_back({"COEFFICIENT OF VARIATION OF (N1)60, %", 100 * a.N1_60_cov, true});
+      if (c.phi_rounded) ls.push_back({"FRICTION ANGLE FROM (N1)60 BEFORE ROUNDING, DEG.", c.phi_unrounded, true});
+      ls.insert(ls.end(), {{"INTERNAL FRICTION ANGLE PHI', DEG.", c.phi_deg, !c.phi_given},
+                           {"INTERFACE ANGLE DELTA (SAME AS PHI'), DEG.", c.phi_deg, !c.phi_given},
+                           {"PRECONSOLIDATION STRESS EXPONENT - M", L.v.SAND_M, false},
+                           {"PRECONSOLIDATION STRESS, LB/SQ FT", c.sigma_p / psf, true},
+                           {"OVERCONSOLIDATION RATIO (AT LEAST 1)", c.OCR, true},
+                           {c.K.at_passive ? "PASSIVE COEFFICIENT KP (K0 ABOVE IT)" : "EARTH PRESSURE COEFFICIENT K0",
+                            c.K.K, true},
+                           {"SKIN FRICTION COEFFICIENT- BETA", c.beta, true},
+                           {"UNIT SIDE RESISTANCE, LB/SQ FT", c.fs / psf, false}});
+      lines(ls);
     } else if (a.kind == gec10::SideAt::kClay) {
       const gec10::ClaySide& c = a.clay;
       const std::string test(settings::StrengthTestName(L.v.STRENGTH_TEST));
-      const std::string su_label = "UNDRAINED SHEAR STRENGTH (" + test + "), LB/SQ FT";
-      lines({{"EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT", c.sigv / psf, false},
-             {su_label.c_str(), c.su / psf, false},
-             {"CIUC-EQUIVALENT STRENGTH, LB/SQ FT", c.conversion.su_ciuc / psf,
+      lines({{mean("EFFECTIVE STRESS BEFORE SCOUR, LB/SQ FT"), c.sigv / psf, false},
+             {mean("UNDRAINED SHEAR STRENGTH (" + test + "), LB/SQ FT"), c.su / psf, false},
+             {mean("CIUC-EQUIVALENT STRENGTH, LB/SQ FT"), c.conversion.su_ciuc / psf,
               L.v.STRENGTH_TEST != settings::StrengthTest::kCIUC},
              {"STRENGTH REDUCTION FACTOR-ALPHA", c.alpha, true},
              {"UNIT SIDE RESISTANCE, LB/SQ FT", c.fs / psf, false}});
@@ -475,6 +517,14 @@ std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass
     r.LRFD_QS = lerp(a.LRFD_QS, b.LRFD_QS);
     r.LRFD_QB = lerp(a.LRFD_QB, b.LRFD_QB);
     r.LRFD_QU = lerp(a.LRFD_QU, b.LRFD_QU);
+    // The totals of the row from its side and base resistance.
+    auto totals = [&] {
+      r.QU = r.QS + r.QB;
+      r.QBD = r.QS + r.QB / st.FSB;
+      r.QDN = r.QS / st.FST + r.QB / st.FSB;
+      r.QU_VOLUME = r.VOLUME != 0 ? r.QU / r.VOLUME : 0;
+      r.LRFD_QU = r.LRFD_QS + r.LRFD_QB;
+    };
     if (i == 1 && r.QS < 1e-5) {
       // Inside the top zone without side resistance the straight line through the first
       // two rows would give negative side resistance: the row takes no side resistance,
@@ -483,11 +533,22 @@ std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass
       r.QS = 0;
       r.LRFD_QS = 0;
       r.VOLUME = (x - g.HB) * kPi / 4 * g.DSTEM * g.DSTEM / 27 + g.VU;
-      r.QU = r.QB;
-      r.QBD = r.QB / st.FSB;
-      r.QDN = r.QB / st.FSB;
-      r.QU_VOLUME = r.VOLUME != 0 ? r.QU / r.VOLUME : 0;
-      r.LRFD_QU = r.LRFD_QB;
+      totals();
+    }
+    if (in.KCYCL != 2 && layer_at(st.profile, a.LENGTH) != layer_at(st.profile, b.LENGTH)) {
+      // The rows' bases lie in two layers: the base of a shaft of length x is that of the
+      // layer holding x, never a mix of the two (the side resistance stays interpolated).
+      const TableRow& own = layer_at(st.profile, x) == layer_at(st.profile, b.LENGTH) ? b : a;
+      r.QB = own.QB;
+      r.LRFD_QB = own.LRFD_QB;
+      totals();
+    }
+    if (tip_above_scour(in, x)) {
+      // GEC-10 2018 set: a shaft that does not reach below the scour depth has no side or base
+      // resistance (in uplift its weight stays).
+      r.QS = r.LRFD_QS = 0;
+      if (in.KCYCL != 2) r.QB = r.LRFD_QB = 0;
+      totals();
     }
     printed.push_back(r);
   }
@@ -557,6 +618,26 @@ void length_note(Streams& out, const ProjectInput& raw, double target_ft, double
     out.write(stream, note);
     out.put(stream, line);
   }
+}
+
+std::string scour_note(const ProjectInput& raw, double length_ft) {
+  const Units U{raw.si()};
+  const std::string u = raw.si() ? " m" : " ft";
+  auto number = [](double v) {
+    std::string s = fmt::format("(F12.2)", {v});
+    s.erase(0, s.find_first_not_of(' '));
+    return s;
+  };
+  return msg::kScourTip1 + number(U.length(length_ft)) + u + msg::kScourTip2 + number(raw.SCOUR) + u +
+         msg::kScourTip3;
+}
+
+void scour_tip_warning(Streams& out, const ProjectInput& raw, double length_ft) {
+  std::string line = "     " + scour_note(raw, length_ft);
+  line[5] = 'S';
+  line.replace(line.find("; "), 2, ";\n     ");
+  const std::string block = std::string("\n\n     ") + msg::kWarningBanner + "\n" + line + "\n";
+  for (const int stream : {kConsole, kReport, kMessages}) out.put(stream, block);
 }
 
 void rock_note(Streams& out) {

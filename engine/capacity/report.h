@@ -47,7 +47,10 @@ void table_heading(Streams& out, const ProjectInput& raw);
 // One table row as the console shows it (also the layout of the report rows).
 std::string row_line(const ProjectInput& raw, const TableRow& row);
 
-// The report rows at the print interval PINC, interpolated in length between table rows.
+// The report rows at the print interval PINC, interpolated in length between table rows. The
+// base resistance is interpolated only between two bases in one layer; between rows whose bases
+// lie in two layers a row takes the base of the row in its own layer (the layer holding its
+// length, as for the tip of a table row).
 std::vector<TableRow> print_rows(const CapacityState& st, const PassResult& pass);
 
 // Additional t-z heading and note (first pass with a soil tip and t-z curves asked for).
@@ -66,6 +69,14 @@ void length_note(Streams& out, const ProjectInput& raw, double target_ft, double
 // "target length 80.0 ft not reached: the soil profile allows 73.0 ft; the results are for
 // 73.0 ft." (lengths in ft or m as the project's units).
 std::string target_note(const ProjectInput& raw, double target_ft, double reached_ft, bool any_row);
+
+// Under the GEC-10 2018 set, a shaft whose tip does not reach below the scour depth: "shaft
+// length 5.00 ft does not reach below the scour depth of 6.00 ft; it has no side or base
+// resistance in the scoured profile (GEC-10 2018 set)." (the project's length unit).
+std::string scour_note(const ProjectInput& raw, double length_ft);
+// The same as a warning in the console, the report and the message file (the sentence cut
+// after its ";").
+void scour_tip_warning(Streams& out, const ProjectInput& raw, double length_ft);
 
 // Rock with a compressive strength below 1000 lb/in2 at the end of the profile.
 void rock_note(Streams& out);

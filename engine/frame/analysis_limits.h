@@ -152,12 +152,16 @@ inline std::string Gec10LayerProblem(int layer, int type, double N_top, double N
 }
 
 // A scour depth that is not above the bottom of the profile (both ft; the bottom rounded to
-// whole feet as the depth loop rounds it), in the engine's words with the depth in the
-// project's length unit.
+// whole feet as the depth loop rounds it), in the engine's words with the depths in the
+// project's length unit. Where the rounding moved the bottom as printed (an SI bottom of
+// 30 m is 98 ft, 29.87 m), the message gives the bottom the analysis uses and says why.
 inline std::string ScourProblem(double scour_ft, double bottom_ft, bool si) {
-  if (scour_ft < std::floor(bottom_ft + 0.5)) return {};
-  return msg::kScourDepthOf + Fixed2(si ? scour_ft / kFtPerMetre : scour_ft) + (si ? " M" : " FT") +
-         msg::kScourBelowProfile;
+  const double rounded = std::floor(bottom_ft + 0.5);
+  if (scour_ft < rounded) return {};
+  auto depth = [si](double ft) { return Fixed2(si ? ft / kFtPerMetre : ft) + (si ? " M" : " FT"); };
+  const std::string text = msg::kScourDepthOf + depth(scour_ft);
+  if (depth(rounded) == depth(bottom_ft)) return text + msg::kScourBelowProfile;
+  return text + msg::kScourBelowRoundedBottom1 + depth(rounded) + msg::kScourBelowRoundedBottom2;
 }
 
 // The first bound the project goes beyond, in the engine's words; empty when it is within

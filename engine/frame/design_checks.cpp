@@ -15,6 +15,14 @@ Check Compare(double demand, double capacity) {
   return c;
 }
 
+std::optional<Check> ResistanceCheck(std::optional<double> load, std::optional<double> capacity,
+                                     bool design_length, bool above_scour) {
+  if (!load || !capacity || !design_length) return std::nullopt;
+  Check c = Compare(*load, *capacity);
+  if (above_scour) c.ok = false;
+  return c;
+}
+
 CheckLoads LoadsFor(const settings::DesignLoads& loads, bool lrfd) {
   CheckLoads l;
   l.resistance_load = lrfd ? loads.factored : loads.service;

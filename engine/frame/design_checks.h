@@ -9,7 +9,8 @@
 //         without a service load, at the factored load (larger, so on the safe side).
 //
 // Ratio = demand / capacity; "OK" when it is at most 1. A capacity of 0 or less (or not
-// finite) has no ratio and is "NOT OK": nothing divides by zero.
+// finite) has no ratio and is "NOT OK": nothing divides by zero. A run without a design length
+// (a design load that no length of the profile carries) is not checked.
 #pragma once
 
 #include <optional>
@@ -30,6 +31,15 @@ struct Check {
 Check Compare(double demand, double capacity);
 
 inline std::string_view Verdict(const Check& c) { return c.ok ? "OK" : "NOT OK"; }
+
+// The resistance check of an analysed shaft: `capacity` (QDN in ASD, LRFD QU in LRFD, at the
+// design length) against `load`. nullopt, "not checked", without the load or the capacity, or
+// where the pass has no design length (`design_length` false: the design load is not reached,
+// and the shaft the results show is only the deepest the profile allows). A shaft whose tip
+// does not reach below the scour depth (`above_scour`, GEC-10 2018 set) has no resistance in
+// the scoured profile: "NOT OK" whatever the numbers.
+std::optional<Check> ResistanceCheck(std::optional<double> load, std::optional<double> capacity,
+                                     bool design_length, bool above_scour = false);
 
 // Which loads the checks of a project use.
 struct CheckLoads {

@@ -92,6 +92,8 @@ void read_settings(const ListReader& in, ProjectInput& p, Streams& out) {
   p.METHOD_SET = s.method_set;
   p.SCOUR = s.scour_depth;
   p.COMPARE = s.compare_method_sets;
+  p.GEC_EVALUATION = s.gec10_evaluation;
+  p.GEC_ROUND_PHI = s.gec10_round_phi;
   p.DOCUMENT = s.document;
   p.LOADS = s.loads;
   for (const auto& [number, L] : s.layers) {

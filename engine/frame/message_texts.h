@@ -223,11 +223,25 @@ inline constexpr char kGecConversion4[] = " (THE CONVERSION RATIO IS NOT POSITIV
 // THE SCOUR DEPTH OF <z> FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.
 inline constexpr char kScourDepthOf[] = "THE SCOUR DEPTH OF ";
 inline constexpr char kScourBelowProfile[] = " IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE.";
+// ... where the bottom as given is not a whole number of feet:
+// THE SCOUR DEPTH OF <z> M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT <bottom> M (THE
+// ANALYSIS ROUNDS THE LAYER DEPTHS TO WHOLE FEET).
+inline constexpr char kScourBelowRoundedBottom1[] = " IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT ";
+inline constexpr char kScourBelowRoundedBottom2[] = " (THE ANALYSIS ROUNDS THE LAYER DEPTHS TO WHOLE FEET).";
 // Warnings of the alpha correlation, once per layer: LAYER <n>: <text> <largest value>
 inline constexpr char kGecAlphaAbove1[] =
     ": ALPHA OF THE GEC-10 2018 CORRELATION EXCEEDS 1 AT LOW STRENGTH; LARGEST ALPHA =";
 inline constexpr char kGecStrengthAboveRange[] =
     ": SU,CIUC/PA EXCEEDS 2.5, BEYOND THE RANGE OF THE ALPHA CORRELATION; LARGEST SU,CIUC/PA =";
+// shaft length <L> ft does not reach below the scour depth of <zs> ft; it has no side or base
+// resistance in the scoured profile (GEC-10 2018 set).
+inline constexpr char kScourTip1[] = "shaft length ";
+inline constexpr char kScourTip2[] = " does not reach below the scour depth of ";
+inline constexpr char kScourTip3[] = "; it has no side or base resistance in the scoured profile (GEC-10 2018 set).";
+// The layer-mean form: LAYER <n>: <text> <COV in percent>
+inline constexpr char kGecCovOf45[] =
+    ": THE COEFFICIENT OF VARIATION OF (N1)60 OVER THE LAYER'S PART IN THE SHAFT IS 45 % OR MORE, WHERE "
+    "THE GEC-10 2018 MANUAL DOES NOT TAKE A LAYER'S MEANS (DIVIDE THE LAYER); COV, % =";
 inline constexpr char kScourIgnored[] =
     "THE SCOUR DEPTH APPLIES TO THE GEC-10 2018 METHOD SET ONLY; THE FHWA 1999 METHODS IGNORE IT.";
 
@@ -362,9 +376,15 @@ inline constexpr MessageText kAllMessageTexts[] = {
     {"gec10.conversion.4", kGecConversion4},
     {"scour_depth_of", kScourDepthOf},
     {"scour_below_profile", kScourBelowProfile},
+    {"scour_below_rounded_bottom.1", kScourBelowRoundedBottom1},
+    {"scour_below_rounded_bottom.2", kScourBelowRoundedBottom2},
     {"gec10.alpha_above_1", kGecAlphaAbove1},
     {"gec10.strength_above_range", kGecStrengthAboveRange},
+    {"gec10.cov_of_45", kGecCovOf45},
     {"scour_ignored", kScourIgnored},
+    {"scour_tip.1", kScourTip1},
+    {"scour_tip.2", kScourTip2},
+    {"scour_tip.3", kScourTip3},
 };
 
 }  // namespace korva::msg

@@ -109,9 +109,14 @@ struct ProjectInput {
   settings::MethodSet METHOD_SET = settings::MethodSet::kFhwa1999;
   double SCOUR = 0;              // scour depth (ft or m as read; ft internally)
   bool COMPARE = false;          // also run the other method set and compare
+  // The GEC-10 2018 set: its side chain per depth step or on layer means, and phi' from
+  // (N1)60 rounded to a whole degree.
+  settings::Evaluation GEC_EVALUATION = settings::Evaluation::kPerStep;
+  bool GEC_ROUND_PHI = false;
   settings::DocumentFields DOCUMENT;  // the calculation report's document control
   settings::DesignLoads LOADS;        // loads of the report's checks (tons or kN; in or m as read)
   bool gec10() const { return METHOD_SET == settings::MethodSet::kGec10_2018; }
+  bool gec10_layer_mean() const { return GEC_EVALUATION == settings::Evaluation::kLayerMean; }
 
   // Derived at the end of reading.
   double DIAEND = 0;         // end of the analysed diameter range, max(DSTART, DIALIM)

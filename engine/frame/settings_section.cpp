@@ -185,6 +185,17 @@ class SectionReader {
       else problem(line, "\"compare_method_sets\": \"" + shown(value) + "\" is neither 0 nor 1");
       return;
     }
+    if (key == "gec10.evaluation") {
+      if (value == kEvaluationNames[0] || value == kEvaluationNames[1])
+        s.gec10_evaluation = value == kEvaluationNames[1] ? Evaluation::kLayerMean : Evaluation::kPerStep;
+      else problem(line, "\"gec10.evaluation\": \"" + shown(value) + "\" is neither per_step nor layer_mean");
+      return;
+    }
+    if (key == "gec10.round_phi") {
+      if (value == "0" || value == "1") s.gec10_round_phi = value == "1";
+      else problem(line, "\"gec10.round_phi\": \"" + shown(value) + "\" is neither 0 nor 1");
+      return;
+    }
     if (key.substr(0, 7) == "report.") {
       for (const DocumentField& f : kDocumentFields) {
         if (key.substr(7) != f.key) continue;
@@ -247,7 +258,7 @@ bool DocumentFields::empty() const {
 
 bool Settings::IsDefault() const {
   return method_set == MethodSet::kFhwa1999 && scour_depth == 0 && !compare_method_sets &&
-         layers.empty() && document.empty() && loads.empty() && other.empty();
+         gec10_evaluation == Evaluation::kPerStep && !gec10_round_phi && layers.empty() && document.empty() && loads.empty() && other.empty();
 }
 
 std::string EscapeText(std::string_view text) {
@@ -386,6 +397,9 @@ std::vector<std::string> WriteSection(const Settings& s) {
     out.push_back("method_set = " + std::string(MethodSetName(s.method_set)));
   if (s.scour_depth != 0) out.push_back("scour_depth = " + FormatNumber(s.scour_depth));
   if (s.compare_method_sets) out.push_back("compare_method_sets = 1");
+  if (s.gec10_evaluation != Evaluation::kPerStep)
+    out.push_back("gec10.evaluation = " + std::string(EvaluationName(s.gec10_evaluation)));
+  if (s.gec10_round_phi) out.push_back("gec10.round_phi = 1");
   for (const auto& [n, L] : s.layers) {
     const std::string k = "layer." + std::to_string(n) + ".";
     if (L.sand_m) out.push_back(k + "sand_m = " + FormatNumber(*L.sand_m));
@@ -435,6 +449,10 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::string_view MethodSetName(MethodSet m) {
   return kMethodSetNames[m == MethodSet::kGec10_2018 ? 1 : 0];
+}
+
+std::string_view EvaluationName(Evaluation e) {
+  return kEvaluationNames[e == Evaluation::kLayerMean ? 1 : 0];
 }
 
 std::string_view StrengthTestName(StrengthTest t) {

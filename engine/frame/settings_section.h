@@ -57,6 +57,12 @@ enum class MethodSet : int {
 // Names as written in the section and shown to the user.
 inline constexpr std::string_view kMethodSetNames[] = {"FHWA 1999", "GEC-10 2018"};
 
+// How the GEC-10 2018 set evaluates its side resistance chain in sand and clay: at every
+// one-foot depth step (the default), or on the means of each layer's part inside the shaft,
+// as the manual's worked example does ("gec10.evaluation").
+enum class Evaluation : int { kPerStep = 0, kLayerMean = 1 };
+inline constexpr std::string_view kEvaluationNames[] = {"per_step", "layer_mean"};
+
 // The laboratory test that gave a clay's undrained shear strength.
 enum class StrengthTest : int { kUU = 1, kUC = 2, kCIUC = 3 };
 inline constexpr std::string_view kStrengthTestNames[] = {"UU", "UC", "CIUC"};  // by value - 1
@@ -146,6 +152,8 @@ struct Settings {
   MethodSet method_set = MethodSet::kFhwa1999;
   double scour_depth = 0;  // ft or m: the project's length unit
   bool compare_method_sets = false;
+  Evaluation gec10_evaluation = Evaluation::kPerStep;  // "gec10.evaluation"
+  bool gec10_round_phi = false;  // "gec10.round_phi": phi' from (N1)60 to a whole degree
   std::map<int, LayerSettings> layers;  // by layer number (from 1); only layers with values
   DocumentFields document;              // the report's document control
   DesignLoads loads;                    // the loads of the report's checks
@@ -193,6 +201,7 @@ std::string FormatNumber(double v);
 std::optional<double> ParseNumber(std::string_view text);
 
 std::string_view MethodSetName(MethodSet m);
+std::string_view EvaluationName(Evaluation e);
 std::string_view StrengthTestName(StrengthTest t);
 
 }  // namespace korva::settings

@@ -27,6 +27,8 @@ SOURCES = [
     ("OTH96", "O'Neill, M. W., Townsend, F. C., Hassan, K. M., Buller, A. and Chan, P. S. (1996). "
               "Load Transfer for Drilled Shafts in Intermediate Geomaterials. FHWA-RD-95-172 "
               "(repeated in OR99)."),
+    ("CK93", "Chen, Y.-J. and Kulhawy, F. H. (1993). The relationships among the undrained strengths "
+             "of CIUC, UU and UC tests, as Brown et al. (2018) cite them."),
     ("PT79", "Pells, P. J. N. and Turner, R. M. (1979). Elastic solutions for the design and "
              "analysis of rock-socketed piles. Canadian Geotechnical Journal 16(3) (as charted in "
              "RO88)."),
@@ -143,6 +145,8 @@ def inputs_table(p):
         rows.append(("t-z curves at", ", ".join(number(d) for d in p.tz_depths) + f" {u}"))
     if p.large_base:
         rows.append(("Sand base option", "large-base and shallow-base reductions on"))
+    if p.settings:
+        rows.append(("Settings section", ", ".join(f"`{k} = {v}`" for k, v in p.settings.items())))
     if p.length_variation:
         rows.append(("Length variation", f"down to {number(p.length_variation[0])} {u} by {number(p.length_variation[1])} {u}"))
     if p.charts:
@@ -204,8 +208,9 @@ def markdown(done, paths, problems):
         f"each point of the load-settlement curves, the t-z and q-w curves, the socket curves, the "
         f"design-chart loads and the estimated values of the input echo; under the GEC-10 2018 set "
         f"each step's chain (stresses before and after scour, (N1)60, φ′, σ′p, OCR, K0, Kp, β; the "
-        f"strength conversion and α; the rock's strength and C), the layers' methods, the warnings "
-        f"of the set and the comparison of method sets. Values KORVA does not print (an "
+        f"strength conversion and α; the rock's strength and C; on layer means the part the means "
+        f"are taken over and the means), the layers' methods, the warnings of the set and the "
+        f"comparison of method sets. Values KORVA does not print (an "
         f"intermediate of a method) are marked \"not printed\"; where a printed value determines "
         f"them (Nc from the unit base resistance, Em/I from a socket curve's first point, α · "
         f"fa,r/fa of a smooth weak-rock socket) that is compared instead. Each problem of a path "

@@ -108,6 +108,9 @@ PATHS = [
     ("weak-open", "Weak rock, open joints (conditions 3 and 4)"),
     ("weak-slump-low", "Weak rock, slump below 6.89 in"),
     ("weak-chart-ends", "Weak rock, both ends of its charts"),
+    ("g18-layer-mean", "GEC-10 2018 on layer means: sand (β chain on the means) and clay (α on the mean "
+                       "CIUC strength, UC, UU and CIUC tests)"),
+    ("g18-lm-scour", "GEC-10 2018 on layer means: the means of a layer's part below a scour depth"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules). A reason
@@ -247,9 +250,11 @@ def capacity_keys(C, pubc, i=0, reasons_qs=None, reasons_qb=None, Bb=None, HB=0.
     return qs_p, qb_p, info
 
 
-def walk_keys(C, pubc=None, i=0, rows=(14,), reason=None):
+def walk_keys(C, pubc=None, i=0, rows=(14,), reason=None, fs_pub=None):
     """Head loads of the three curves at chosen rows; with pubc, the load-transfer method on the
-    published capacity (independent/published_walk.py) beside them."""
+    published capacity (independent/published_walk.py) beside them, its unit side resistance
+    pubc.fs or fs_pub (depth in ft, lb/ft2); reason, or a function of the published head load
+    giving the reason (a bound sized by that load)."""
     g = C.passes[i]
     w, out = C.curves[i]
     pj = jpass(C, i)["load_settlement"]["curves"]
@@ -258,7 +263,8 @@ def walk_keys(C, pubc=None, i=0, rows=(14,), reason=None):
     if pubc is not None:
         top, bottom = inp.toplen * 12, (L - inp.bs - g.HB) * 12
         qb_pub = pubc.base(L, g.D, g.BD)[0] * 2000 if inp.kcycl == 1 else 0.0
-        fmax = lambda z: pubc.fs(z / 12) / 144 if top <= z <= bottom else 0.0
+        fs_pub = fs_pub or pubc.fs
+        fmax = lambda z: fs_pub(z / 12) / 144 if top <= z <= bottom else 0.0
         kind = lambda z: "sand" if pubc.layer(z / 12).kind == 1 else "clay"
         bkind = "sand" if g.tip_layer.kind in (1, 8, 9) else "clay"
         E = C.p.ec * (pubc.f.ec_psi if C.p.si else 1.0)
@@ -272,7 +278,7 @@ def walk_keys(C, pubc=None, i=0, rows=(14,), reason=None):
                 p = PW.head_load(w.D, w.Db, w.L, E, w.Hb, fmax, kind, qb_pub, bkind, sel,
                                  W.tip_movements(w.D)[n]) * C.f.ls_load
             C.key(f"{line}: head load at tip movement {mine[3]:.4g} {C.u['movement']}", C.u["settlement_load"],
-                  cj["rows"][n]["head_load"], mine[0], p, reason)
+                  cj["rows"][n]["head_load"], mine[0], p, reason(p) if callable(reason) else reason)
             C.key(f"{line}: head movement", C.u["movement"], cj["rows"][n]["head_movement"], mine[1], None,
                   "", digits=4)
 
@@ -836,4 +842,7 @@ def p27(C):
 # The problems of the GEC-10 2018 set and of further computation paths are in their own modules;
 # importing them adds them to PROBLEMS.
 import problems_gec10  # noqa: E402,F401
+import problems_gec10_means  # noqa: E402,F401
 import problems_paths  # noqa: E402,F401
+
+PROBLEMS.sort(key=lambda pr: pr.name)    # in the order of their numbers

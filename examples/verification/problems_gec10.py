@@ -15,7 +15,8 @@ import math
 from problems import problem, R, jpass, jrow, capacity_keys
 from independent.capacity import Published
 from independent.reasons import Reason, printed
-from independent.rules import RuleAnalysis, G18_KINDS, rnd
+from independent import published as pub
+from independent.rules import RuleAnalysis, G18_KINDS
 
 G18_METHOD = {1: "beta", 2: "alpha", 4: "rock", 7: "rock"}
 
@@ -57,9 +58,11 @@ def chain_checks(C):
                 if own and "evaluated_at" in gj:
                     C.failures.append(f"{tag}: a chain where the slice lies above the scour depth")
                 continue
-            C.check("GEC-10 chain", f"{tag} evaluated at", gj.get("evaluated_at"), C.L(ch["evaluated_at"]))
+            where = ("mean_from", "mean_to") if "mean_from" in ch else ("evaluated_at",)
+            for k in where:
+                C.check("GEC-10 chain", f"{tag} {k}", gj.get(k), C.L(ch[k]))
             for k, v in ch.items():
-                if k == "evaluated_at":
+                if k in where:
                     continue
                 if isinstance(v, bool):
                     if gj.get(k) is not v:
@@ -88,13 +91,14 @@ def other_set(C):
 
 
 def side_by_layer(an, g, L):
-    """The side resistance of each layer down to the step of the row of length L (tons)."""
-    stop = an.qb_at(g, L - rnd(g.BEX))
+    """The side resistance of each layer down to the step of the row of length L (tons), each
+    step's unit side resistance as that shaft sees it (on layer means: its layers' means)."""
+    stop = an.row_step(g, L)
     out = [0.0] * len(an.inp.layers)
     if stop is None:
         return out
-    for s in g.steps:
-        out[s.layer.n - 1] += s.perim * s.fs
+    for s, fs in zip(g.steps, an.shaft_fs(g, L)):
+        out[s.layer.n - 1] += s.perim * fs
         if s is stop:
             break
     return out
@@ -144,22 +148,29 @@ def compare_checks(C):
                     C.failures.append(f"{tag} difference {k}: {got!r} where the rule has none")
             else:
                 C.check("method comparison", f"{tag} difference {k}", got, want, 1)
+    # The unit side resistance by depth of the first shaft: each set's steps as the compared
+    # shaft sees them (on layer means, its layers' means), a step cut by the scour depth with
+    # its unit side resistance itself (what it adds over the part of its slice below the scour).
     first = mc["shafts"][0].get("unit_side_resistance") or []
     g0, o0 = C.passes[0], next(x for x in other_passes if x.length_index == 1 and x.diameter_index == 1)
-    by = {name: {round(s.depth, 6): s for s in (g0 if an is C.an else o0).steps}
-          for name, (an, _) in sets.items()}
-    last = C.an.qb_at(g0, g0.design["length"] - rnd(g0.BEX))
+    L0 = g0.design["length"]
+    by = {}
+    for name, (an, _) in sets.items():
+        gg = g0 if an is C.an else o0
+        by[name] = {round(s.depth, 6): (fs / s.frac if s.frac > 0 else 0.0)
+                    for s, fs in zip(gg.steps, an.shaft_fs(gg, L0))}
+    last = C.an.row_step(g0, L0)
     shown = g0.steps[:g0.steps.index(last) + 1] if last is not None else []
     C.check("method comparison", "unit side resistance rows (the steps down to the design row's)",
             len(first), len(shown))
     for row in first:
         for name in ("fhwa_1999", "gec10_2018"):
-            s = by[name].get(round(row["depth"] / C.f.out_length, 6))
-            if s is None:
+            f = by[name].get(round(row["depth"] / C.f.out_length, 6))
+            if f is None:
                 C.failures.append(f"comparison unit side resistance at {row['depth']}: no {name} step")
                 continue
             C.check("method comparison", f"unit side resistance {name} at {row['depth']:g}", row[name],
-                    C.stress(s.fs * 2000), 1e3)
+                    C.stress(f * 2000), 1e3)
 
 
 def side_key(C, label, L, D, top, bottom, pub_value, reason, i=0):
@@ -218,13 +229,29 @@ def p28(C):
     chain_checks(C)
     g = C.passes[0]
     L = g.design["length"]
-    C.say("KORVA's row of length L takes the side resistance of the depth table's entry L, the step "
-          "whose slice ends in (L − 1, L]; with a top length of 10.5 ft that slice ends at L − 0.5, "
-          "so the row credits the side resistance from 10.5 ft to L − 0.5 ft only. The published "
-          "column integrates from the top length to the tip; the difference is not one of KORVA's "
-          "stated rules and fails (it is reported as a fault).")
-    capacity_keys(C, pb, reasons_qs=midpoint(C, pb, L, g.D), reasons_qb=R["pi"] + zone_steps(pb, L, g.BD),
-                  show=("qs", "qb"))
+    C.say("KORVA's one-foot grid (technical manual, Layer depths on the one-foot grid): the layer "
+          "holding the top length of 10.5 ft takes int(45) − int(10.5) = 35 steps at 11.5, 12.5, … "
+          "45.5 ft, each for the slice from z − 1 to z, and the row of length L reads the step whose "
+          "depth rounds to L: the row of 40 ft reads the step at 39.5 ft and credits the side "
+          "resistance from 10.5 to 39.5 ft. The last step of the layer, at 45.5 ft, reaches half a "
+          "foot into the layer below, whose first step (46 ft, the slice 45 to 46 ft) takes its "
+          "place in the table. The published column integrates from the top length to the tip; "
+          "the half foot the grid leaves out is the reason of the difference, with its size as "
+          "the bound.")
+    capacity_keys(C, pb, reasons_qs=midpoint(C, pb, L, g.D) + grid_reason(C, pb, L, g.D),
+                  reasons_qb=R["pi"] + zone_steps(pb, L, g.BD), show=("qs", "qb"))
+
+
+def grid_reason(C, pb, L, D, i=0):
+    """The documented grid of a fractional top length: the row of length L reads the step whose
+    depth rounds to L, so its side resistance ends there and not at the tip. The bound is the
+    published side resistance between the two depths, in percent of the published QS."""
+    z = C.an.row_step(C.passes[i], L).depth
+    a, b = sorted((z, L - C.an.inp.bs))
+    part = math.pi * D * pub.integrate_pieces(pb.fs, [a, b]) / 2000
+    return Reason(f"KORVA's one-foot grid of a fractional top length: the row of length {L:g} ft reads the "
+                  f"step at {z:g} ft, whose slice ends {abs(b - a):g} ft from the published side's end",
+                  part / pb.side(L, D) * 100 + 0.002)
 
 
 def zone_steps(pb, L, Bb):
@@ -289,8 +316,10 @@ def p31(C):
           "carries 1445 tons. Below, strong rock of type 4 with C = 1.9, qu 100000 to 200000 lb/ft² "
           "and concrete 576000 to 150000 lb/ft²: side resistance only where qu ≤ 1000 lb/in².")
     st, s = at_eval(C, 6.65)
-    C.key("f~s~ of the slice 6 to 7 ft: min(f~s~, 40) · 0.7", "lb/ft²", st["unit_side_resistance"], s.fs * 2000,
-          min(40.0, s.gec10["unit_side_resistance"]) * 0.7, None, digits=3)
+    C.key("f~s~ of the slice 6 to 7 ft: min(f~s~, 40) over its 0.7 ft", "lb/ft²", st["unit_side_resistance"],
+          s.fs_unit * 2000, min(40.0, s.gec10["unit_side_resistance"]), None, digits=3)
+    C.key("side resistance down to 7 ft: the slice's π · 4 · 0.7 · 40 lb/ft²", "tons", st["side_resistance"],
+          s.QS, math.pi * 4 * 0.7 * 40 / 2000, R["pi"], digits=4)
     chain_key(C, 30.5, "f~s~ in rock (E9)", "unit_side_resistance", 23000, sheet("E9", 23000, 3))
     side_key(C, "R of the socket 30 to 40 ft (E9)", 40, 4, 30, 40, 1445, sheet("E9", 1445) + R["pi"])
     chain_checks(C)
@@ -375,7 +404,7 @@ def p35(C):
           "factor 0.8 only. The gravel below keeps the 1999 method of Rollins et al. (2005) on the "
           "stress after scour.")
     st, s = at_eval(C, 10.5)
-    C.key("f~s~ at 10.5 ft: 0.8 · 2 · f~s~(chain)", "kN/m²", st["unit_side_resistance"], C.stress(s.fs * 2000),
+    C.key("f~s~ at 10.5 ft: 0.8 · 2 · f~s~(chain)", "kN/m²", st["unit_side_resistance"], C.stress(s.fs_unit * 2000),
           C.stress(0.8 * pb.fs_gec10(pb.layer(10.5), 10.5)), R["bell-uplift"](100.01) + R["si"] +
           Reason("the stress grid of whole feet takes the buoyant weight for the whole foot 9 to 10 ft, "
                  "the water table lying at 9.84 ft (KORVA's rule): σ′v −4.2 %", 6.0))
@@ -395,8 +424,11 @@ def p36(C):
           "The 1999 set of the comparison ignores the scour.")
     s7 = C.an.qb_at(C.passes[0], 7)
     j7 = next(x for x, y in zip(jpass(C)["trace"], C.passes[0].steps) if y is s7)
-    C.key("f~s~ of the slice 6 to 7 ft (gravelly sand)", "lb/ft²", j7["unit_side_resistance"], s7.fs * 2000,
-          pb.fs(6.8) * 0.4, Reason("β at the step's depth 7 ft against β at 6.8 ft", 1.5), digits=2)
+    C.key("f~s~ of the slice 6 to 7 ft (gravelly sand), over its 0.4 ft", "lb/ft²", j7["unit_side_resistance"],
+          s7.fs_unit * 2000, pb.fs(6.8), Reason("β at the step's depth 7 ft against β at 6.8 ft", 1.5), digits=2)
+    C.key("its side resistance: π · 3 · 0.4 · f~s~", "tons", j7["side_resistance"], s7.QS,
+          math.pi * 3 * 0.4 * pb.fs(6.8) / 2000, Reason("β at the step's depth 7 ft against β at 6.8 ft", 1.5)
+          + R["pi"], digits=4)
     compare_checks(C)
     chain_checks(C)
 
@@ -430,19 +462,3 @@ def p50(C):
     C.key("QS at the design length, with and without the scour depth", "tons", jrow(C)["qs"],
           ref.design["qs"], None)
     compare_checks(C)
-
-
-# ---- TO ADD: the layer-mean evaluation of the 2018 set ---------------------------------------
-# The settings keys `gec10.evaluation = layer_mean` and `gec10.round_phi = 1` are being added to
-# the program (BTCL18 App. A evaluates its chain on layer means; the per-step form above is the
-# program's default). Once they are in the program, add here, with the rule in rules_gec10.py
-# written from the technical manual's description of the option:
-#   - the E2 layer in layer-mean mode (problem 29's profile with Project.settings
-#     {"gec10.evaluation": "layer_mean"}): σ̄′v,pre = 1878, σ̄′v,post = 1377 lb/ft², σ′p = 6354
-#     lb/ft², OCR = 3.384, K0 = 0.8439, Kp = 3.852, β = 0.6131, fSN = 844.4 lb/ft², RSN = 106.1
-#     tons (the sheet's E2; per step 104.7 tons, problem 29);
-#   - the E11 profile (problem 33's) in layer-mean mode: the sand's RSN = 179.6 tons, 178.7 tons
-#     with gec10.round_phi = 1 (φ′ = 41°), the clay's 120.6 tons, 96.48 tons with the bottom 1B
-#     excluded, the base 113.1 tons, nominal 413.3 tons, factored 198.3 tons: a factored load of
-#     190 tons is carried at 50 ft, 200 tons is not;
-#   - the path ("g18-layer-mean", ...) in problems.PATHS.

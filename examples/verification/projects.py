@@ -299,3 +299,16 @@ add(Project("50-fhwa1999-with-scour", "Verification 50: FHWA 1999 with a scour d
             scour_depth=5, compare_sets=True, d_min=3, water_table=6, load_or_depth=35,
             layers=[Layer(SAND, 15, dict(gamma=118, N=14), side_procedure=2),
                     Layer(CLAY, 60, dict(gamma=121, cu=1600))]))
+
+# ---- the GEC-10 2018 set on layer means (settings key gec10.evaluation = layer_mean) ---------
+LM = {"gec10.evaluation": "layer_mean"}
+
+add(Project("51-gec10-layer-means", "Verification 51: GEC-10 2018 layer means, sand/clay/sand, 6 ft scour",
+            method_set=G18, scour_depth=6, lrfd=1, d_min=4, water_table=0, load_or_depth=45,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=12), dict(gamma=125, N=22), side_procedure=2,
+                          phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 35, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500), strength_test="UC",
+                          phi_side=0.45, phi_base=0.4),
+                    Layer(SAND, 70, dict(gamma=130, N=30), dict(gamma=130, N=40), side_procedure=2,
+                          phi_side=0.55, phi_base=0.5)],
+            settings=LM))

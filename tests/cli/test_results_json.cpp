@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,95 @@ TEST(ResultsJson, ASocketInRockHasItsCurveAndStartingValues) {
   const std::string json = slurp(with(copy, ".json"));
   EXPECT_NE(json.find("\"method\": \"rock\",\n        \"socket_values\": {"), std::string::npos);
   EXPECT_NE(json.find("\"line\": \"socket\""), std::string::npos);
+  const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
+                     " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
+  EXPECT_EQ(c.code, 0) << c.out;
+  fs::remove_all(dir);
+  fs::remove_all(copy.parent_path());
+}
+
+// The design length's rule is in the project, and the rows obey it: with a design load the
+// first row whose allowable total exceeds the load (ASD, and LRFD under the 1999 methods,
+// with the factors of safety used; the base's is 1 in uplift), or whose factored total
+// reaches it (LRFD under the 2018 set); otherwise the design depth.
+TEST(ResultsJson, TheDesignLengthRuleWithItsFactorsOfSafety) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const std::string gec = slurp(kSource / "examples" / "gec10-2018-scour.kv8d");
+  const auto line = [](std::string text, int number, const std::string& replacement) {
+    std::size_t at = 0;
+    for (int i = 1; i < number; ++i) at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, replacement);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string project;
+    const char* expected;  // criterion, factors of safety side and base
+  } cases[] = {
+      {"depth", clay, "design_depth None None"},
+      {"asd-load", line(line(clay, 3, "1 1 1 5 1 2 0 0 0 0 0"), 5, "2 12 150 2 2.5"), "allowable_exceeds_design_load 2 2.5"},
+      {"lrfd-1999-load", line(line(clay, 3, "1 1 1 5 1 1 0 0 0 0 0"), 5, "2 12 150 2 2.5"), "allowable_exceeds_design_load 2 2.5"},
+      {"lrfd-1999-uplift", line(line(clay, 3, "1 2 0.7 5 1 1 0 0 0 0 0"), 5, "2 12 60 2 2.5"), "allowable_exceeds_design_load 2 1"},
+      {"lrfd-2018-load", line(line(gec, 3, "1 1 1 5 1 1 0 0 0 0 0"), 5, "3 0 300 2.5 3"), "factored_reaches_design_load None None"},
+  };
+  const std::string script =
+      "import json,sys\n"
+      "d=json.load(open(sys.argv[1])); p=d['project']; r=p['design_length_rule']; rows=d['passes'][0]['rows']\n"
+      "fs=lambda v: 'None' if v is None else '%g' % v\n"
+      "print(r['criterion'], fs(r['factor_of_safety_side']), fs(r['factor_of_safety_base']))\n"
+      "if r['criterion'] != 'design_depth':\n"
+      "  load=p['design_load']; key='allowable' if r['criterion'].startswith('allowable') else 'factored_qu'\n"
+      "  ok=lambda row: row[key] > load if key == 'allowable' else row[key] >= load\n"
+      "  print('obeyed' if ok(rows[-1]) and not any(ok(x) for x in rows[:-1]) else 'broken')\n"
+      "  if key == 'allowable':\n"
+      "    q=rows[-1]; print('qdn' if abs(q['allowable'] - (q['qs'] / r['factor_of_safety_side'] + q['qb'] / r['factor_of_safety_base'])) < 1e-6 else 'other')\n";
+  std::ofstream(dir / "rule.py") << script;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path project = dir / (std::string(c.name) + ".kv8d");
+    std::ofstream(project, std::ios::binary) << c.project;
+    const Shell run = sh(q(kRunner) + " -q --json " + q(project));
+    ASSERT_EQ(run.code, 0) << run.out;
+    const Shell out = sh(kPython + " " + q(dir / "rule.py") + " " + q(with(project, ".json")));
+    ASSERT_EQ(out.code, 0) << out.out;
+    std::istringstream lines(out.out);
+    std::string rule, obeyed, qdn;
+    std::getline(lines, rule);
+    EXPECT_EQ(rule, c.expected);
+    if (std::string(c.expected) == "design_depth None None") continue;
+    std::getline(lines, obeyed);
+    EXPECT_EQ(obeyed, "obeyed");
+    if (std::getline(lines, qdn)) {
+      EXPECT_EQ(qdn, "qdn");
+    }
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ResultsJson, TheGec10EvaluationAndTheLayerMeansOfTheTrace) {
+  // The bundled 2018 example per step, and with layer means and phi' rounded.
+  const fs::path example = kSource / "examples" / "gec10-2018-scour.kv8d";
+  const fs::path step = run_copy(example);
+  const std::string per_step = slurp(with(step, ".json"));
+  EXPECT_NE(per_step.find("\"gec10_evaluation\": \"per_step\",\n    \"gec10_round_phi\": false"), std::string::npos);
+  EXPECT_NE(per_step.find("\"evaluated_at\": "), std::string::npos);
+  EXPECT_NE(per_step.find("\"interface_angle\": "), std::string::npos);
+  EXPECT_EQ(per_step.find("\"mean_from\""), std::string::npos);
+  fs::remove_all(step.parent_path());
+
+  const fs::path dir = temp_dir();
+  const fs::path project = dir / "means.kv8d";
+  ASSERT_EQ(sh("sed 's/^compare_method_sets = 1/gec10.evaluation = layer_mean\\r\\ngec10.round_phi = 1/' " +
+               q(example) + " > " + q(project)).code, 0);
+  const fs::path copy = run_copy(project);
+  const std::string json = slurp(with(copy, ".json"));
+  EXPECT_NE(json.find("\"gec10_evaluation\": \"layer_mean\",\n    \"gec10_round_phi\": true"), std::string::npos);
+  // The first sand's step at 30 ft: its means from the scour depth (6 ft) down to 30 ft.
+  EXPECT_NE(json.find("\"mean_from\": 6,\n            \"mean_to\": 30,"), std::string::npos);
+  EXPECT_NE(json.find("\"n1_60_cov\": "), std::string::npos);
+  EXPECT_NE(json.find("\"friction_angle\": 40,"), std::string::npos);
+  EXPECT_NE(json.find("\"friction_angle_before_rounding\": "), std::string::npos);
   const Shell c = sh(kPython + " " + q(kChecker) + " " + q(kSchema) + " " + q(with(copy, ".json")) +
                      " " + q(with(copy, ".kv8o")) + " " + q(with(copy, ".kv8p")));
   EXPECT_EQ(c.code, 0) << c.out;

@@ -23,6 +23,7 @@
 #include "evaluator.h"
 #include "option_dialogs.h"
 #include "program_data.h"
+#include "project_history.h"
 #include "value_dialogs.h"
 
 using korva::controls::TDataEdit;
@@ -98,6 +99,7 @@ class TestValueDialogs : public QObject {
   // Options and length variation
   void controlOptions();
   void scourDepthAndComparison();
+  void gec10EvaluationIsOneUndoStep();
   void browseOffersProgramsAndAllFiles();
   void multipleShaftLengths();
   void designChartPoints();
@@ -691,6 +693,43 @@ void TestValueDialogs::scourDepthAndComparison() {
   options->CloseButton()->click();
   FlushDeletes();
   QCOMPARE(d.CompareMethodSets, 1);
+}
+
+// The GEC-10 2018 set's evaluation and its rounding of phi' (Method Sets): settings of the
+// project file, stored on closing as one step of the project's history.
+void TestValueDialogs::gec10EvaluationIsOneUndoStep() {
+  Env env;
+  auto& d = env.project.data;
+  korva::project::TProjectHistory history(env.project);
+  env.host.recordChange = [&history](const QString& what) { history.Record(what); };
+  TDlgOptions* options = TDlgOptions::Open(env.host, {});
+  QVERIFY(options->PerStepEvaluation()->isChecked());
+  QVERIFY(!options->LayerMeanEvaluation()->isChecked());
+  QVERIFY(!options->RoundPhi()->isChecked());
+  options->LayerMeanEvaluation()->click();
+  options->RoundPhi()->click();
+  QCOMPARE(env.changedCalls, 2);
+  QVERIFY(!options->PerStepEvaluation()->isChecked());  // one of the two
+  options->CloseButton()->click();
+  FlushDeletes();
+  QCOMPARE(d.Gec10Evaluation, korva::settings::Evaluation::kLayerMean);
+  QCOMPARE(d.Gec10RoundPhi, 1);
+  QCOMPARE(history.UndoText(), QString("Control Options"));
+  QVERIFY(history.Undo());
+  QCOMPARE(d.Gec10Evaluation, korva::settings::Evaluation::kPerStep);
+  QCOMPARE(d.Gec10RoundPhi, 0);
+  QVERIFY(!history.Stack().canUndo());  // both in the one step
+  QVERIFY(history.Redo());
+  QCOMPARE(d.Gec10Evaluation, korva::settings::Evaluation::kLayerMean);
+  // The dialog shows the model's values.
+  options = TDlgOptions::Open(env.host, {});
+  QVERIFY(options->LayerMeanEvaluation()->isChecked());
+  QVERIFY(options->RoundPhi()->isChecked());
+  options->PerStepEvaluation()->click();
+  options->CloseButton()->click();
+  FlushDeletes();
+  QCOMPARE(d.Gec10Evaluation, korva::settings::Evaluation::kPerStep);
+  QCOMPARE(d.Gec10RoundPhi, 1);
 }
 
 // The editor's file dialog: "Programs" lists folders and executable files (programs have no

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "capacity/analysis.h"
+#include "capacity/report.h"
 #include "capacity/resistance.h"
 #include "frame/input_reader.h"
 #include "frame/run_status.h"
@@ -228,9 +229,11 @@ TEST(PassPlan, DiameterAndLengthSequences) {
 
 struct Collect : CapacityListener {
   std::vector<PassResult> passes;
+  std::vector<std::vector<TableRow>> printed;  // the report rows of each pass
   MostEfficient best;
-  void pass_done(const CapacityState&, const PassResult& p, const MostEfficient& b) override {
+  void pass_done(const CapacityState& st, const PassResult& p, const MostEfficient& b) override {
     passes.push_back(p);
+    printed.push_back(report::print_rows(st, p));
     best = b;
   }
 };
@@ -485,6 +488,42 @@ TEST(CapacityRun, DesignLoadControlAndNeedAnotherLayer) {
       analyse(project("1 1 1 5 1 2 0 0 0 0 0", "3 0 0 0 0 0 3600000", "1 100 5000 2 2.5", clay));
   EXPECT_EQ(short_of_load.status, kStatusNeedLayer);
   EXPECT_TRUE(short_of_load.c.passes.empty());
+}
+
+TEST(CapacityRun, ReportRowsNeverMixTheBasesOfTwoLayers) {
+  // SI, clay 0-6.096 m (20 ft) over strong rock, print interval 1 m. The 6.0 m row (19.685 ft)
+  // lies between the 19 ft row, a base in clay, and the 20 ft row, a base on the rock: a 6.0 m
+  // shaft's base is in clay and takes the clay's base; the side resistance stays interpolated.
+  Analysis a = analyse(
+      "si\n2\n2 1 1 1 1 1 0 0 0 0 0\n1 0 0 0 1.5 0 25000000\n2 3 10 2 2.5\n"
+      "2 6.096\n0 18 0.0 80 0 0 0 0.45 0.4\n0 18.5 0.0 120 0 0 0 0.45 0.4\n0 0\n"
+      "7 20\n20000 30000 1 0 1 0 5000000 80 0 0.55 0.5\n20000 30000 1 0 1 0 5000000 80 0 0.55 0.5\n");
+  ASSERT_EQ(a.status, 0);
+  const std::vector<TableRow>& rows = a.c.passes.at(0).table.rows;
+  auto row = [&](double L) {
+    for (const TableRow& r : rows)
+      if (r.LENGTH == L) return r;
+    ADD_FAILURE() << L;
+    return TableRow{};
+  };
+  auto printed = [&](double metres) {
+    for (const TableRow& r : a.c.printed.at(0))
+      if (std::fabs(r.LENGTH - metres * 3.2808) < 1e-9) return r;
+    ADD_FAILURE() << metres;
+    return TableRow{};
+  };
+  const TableRow clay = row(19), rock = row(20), six = printed(6);
+  ASSERT_GT(rock.QB, 10 * clay.QB);
+  const double f = 6 * 3.2808 - 19;
+  EXPECT_NEAR(six.QS, clay.QS + f * (rock.QS - clay.QS), 1e-9);
+  EXPECT_DOUBLE_EQ(six.QB, clay.QB);
+  EXPECT_DOUBLE_EQ(six.LRFD_QB, clay.LRFD_QB);
+  EXPECT_DOUBLE_EQ(six.QU, six.QS + six.QB);
+  EXPECT_DOUBLE_EQ(six.QDN, six.QS / 2 + six.QB / 2.5);
+  EXPECT_DOUBLE_EQ(six.LRFD_QU, six.LRFD_QS + six.LRFD_QB);
+  // Within one layer the base stays interpolated: 5.0 m between the clay's 16 and 17 ft rows.
+  const TableRow a16 = row(16), a17 = row(17), five = printed(5);
+  EXPECT_NEAR(five.QB, a16.QB + (5 * 3.2808 - 16) * (a17.QB - a16.QB), 1e-9);
 }
 
 TEST(CapacityRun, UpliftTakesTheBuoyantShaftWeight) {

@@ -1,12 +1,13 @@
 // The GEC-10 2018 method set, equation by equation: worked examples computed by hand from
-// the published equations (pa = 2116 lb/ft2, pi exact, 4 significant figures), each in the
-// per-depth form the engine uses.
+// the published equations (pa = 2116 lb/ft2, pi exact, 4 significant figures), in the
+// per-depth form and in the layer-mean form (the chain on a layer's means).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "capacity/gec10_2018.h"
+#include "capacity/gec10_layer_mean.h"
 
 namespace korva::gec10 {
 namespace {
@@ -219,6 +220,101 @@ TEST(Gec10Layers, E11SandOverClayChain) {
   expect_4sf(factored, 198.3, "factored");
   EXPECT_GE(factored, 190);
   EXPECT_LT(factored, 200);
+}
+
+
+// ---- The layer-mean form -------------------------------------------------------------
+
+// A sand sample (or slice middle) of the given blow count and stresses, as the per-depth chain
+// sees it.
+SideAt sand_slice(double N, double pre, double post) {
+  SideAt s;
+  s.kind = SideAt::kSand;
+  s.sand = sand_side(N, pre, post, 0.6, 0);
+  s.fs = s.sand.fs;
+  return s;
+}
+
+TEST(Gec10LayerMean, E1MeanOfTheCorrectedBlowCountsAndItsScatter) {
+  // Four samples of equal weight: phi' from the mean of the products C_N N60 (not from the
+  // product of the means), the coefficient of variation with the population divisor n.
+  SliceSums sums;
+  const double z[] = {22, 27, 32, 37}, N[] = {18, 24, 20, 26};
+  for (int i = 0; i < 4; ++i) sums.add(sand_slice(N[i], e1_stress(z[i]), e1_stress(z[i])), z[i] - 0.5, 1);
+  const SideAt m = layer_mean_side(sums, SideAt::kSand, 0.6, false);
+  ASSERT_TRUE(m.layer_mean);
+  expect_4sf(m.sand.N1_60, 20.58, "mean (N1)60");
+  expect_4sf(m.N1_60_cov, 0.1061, "COV of (N1)60");
+  expect_4sf(m.sand.phi_deg, 39.58, "phi' from the mean");
+  EXPECT_DOUBLE_EQ(m.sand.N60, 22);
+  EXPECT_DOUBLE_EQ(m.sand.sigv_pre, (1951.2 + 2264.2 + 2577.2 + 2890.2) / 4);
+  EXPECT_NE(m.sand.N1_60, m.sand.N60 * m.sand.CN);  // the mean of products
+  // The means' chain, not the mean of the per-depth results.
+  double fs_mean = 0;
+  for (int i = 0; i < 4; ++i) fs_mean += sand_side(N[i], e1_stress(z[i]), e1_stress(z[i]), 0.6, 0).fs / 4;
+  EXPECT_GT(std::fabs(m.fs - fs_mean), 1.0);
+  EXPECT_EQ(population_cov(0, 0, 4), 0.0);   // no mean: no division
+  EXPECT_EQ(population_cov(5, 25, 0), 0.0);  // no weight
+}
+
+TEST(Gec10LayerMean, E11SandFromItsSamplesAndTheRoundedAngle) {
+  // E11: sand 0-30 ft, submerged 62.6 lb/ft3, N60 = 20 sampled at 5, 10, 15, 20 and 25 ft;
+  // (N1)60 40.00 (C_N limited to 2), 36.77, 30.02, 26.00, 23.26: mean 31.21, COV 20.26 %.
+  SliceSums sums;
+  for (double z : {5.0, 10.0, 15.0, 20.0, 25.0}) sums.add(sand_slice(20, 62.6 * z, 62.6 * z), z - 0.5, 1);
+  const SideAt samples = layer_mean_side(sums, SideAt::kSand, 0.6, false);
+  expect_4sf(samples.sand.N1_60, 31.21, "mean (N1)60");
+  expect_4sf(samples.N1_60_cov, 0.2026, "COV");
+  expect_4sf(samples.sand.phi_deg, 41.25, "phi'");
+  // The layer's mean stress is that of the whole 30 ft (939 lb/ft2), not of the samples.
+  const double sigv = 62.6 * 15;
+  const SandSide s = sand_chain(20, samples.sand.N1_60, samples.sand.CN, sigv, sigv, 0.6, 0, false);
+  expect_4sf(s.sigma_p, 6001, "sigma'p");
+  expect_4sf(s.OCR, 6.391, "OCR");
+  expect_4sf(s.K.K0, 1.157, "K0");
+  expect_4sf(s.beta, 1.015, "beta");
+  expect_4sf(s.fs, 953.0, "fs");
+  expect_4sf(kPiExact * 4 * 30 * s.fs / 2000, 179.6, "RSN");
+  // The manual's switch: phi' to a whole degree, 41, gives 178.7 tons; a given angle stays.
+  const SandSide r = sand_chain(20, samples.sand.N1_60, samples.sand.CN, sigv, sigv, 0.6, 0, true);
+  EXPECT_DOUBLE_EQ(r.phi_deg, 41);
+  EXPECT_TRUE(r.phi_rounded);
+  expect_4sf(r.phi_unrounded, 41.25, "phi' before rounding");
+  expect_4sf(kPiExact * 4 * 30 * r.fs / 2000, 178.7, "RSN, phi' rounded");
+  EXPECT_DOUBLE_EQ(sand_chain(20, 31.21, 1, sigv, sigv, 0.6, 36.6, true).phi_deg, 36.6);
+  EXPECT_DOUBLE_EQ(whole_degree(39.5), 40);
+  EXPECT_DOUBLE_EQ(whole_degree(39.49), 39);
+}
+
+TEST(Gec10LayerMean, ClayAlphaFromTheMeanCiucStrength) {
+  // Two slices, su,CIUC 1000 and 3000 lb/ft2: alpha of the mean 2000 (E11's 0.4799, fs 959.7),
+  // not the mean of the two alphas.
+  SliceSums sums;
+  for (double su : {1000.0, 3000.0}) {
+    SideAt c;
+    c.kind = SideAt::kClay;
+    c.clay = clay_side(su, 2500, StrengthTest::kCIUC);
+    sums.add(c, su / 1000, 1);
+  }
+  const SideAt m = layer_mean_side(sums, SideAt::kClay, 0.6, false);
+  expect_4sf(m.clay.alpha, 0.4799, "alpha");
+  expect_4sf(m.clay.fs, 959.7, "fs");
+  EXPECT_NEAR((clay_alpha(1000) + clay_alpha(3000)) / 2, 0.5398, 1e-4);
+  EXPECT_DOUBLE_EQ(m.mean_top, 1);
+  EXPECT_DOUBLE_EQ(m.mean_bottom, 4);  // the last slice's bottom (the slices need not touch)
+  // A converted strength: the mean of the slices' CIUC strengths, each converted at its own
+  // stress (E6: UU 1500 at 2500 lb/ft2 is 1874 lb/ft2).
+  SliceSums uu;
+  SideAt c;
+  c.kind = SideAt::kClay;
+  c.clay = clay_side(1500, 2500, StrengthTest::kUU);
+  uu.add(c, 0, 0.5);
+  uu.add(c, 0.5, 0.5);
+  const SideAt mu = layer_mean_side(uu, SideAt::kClay, 0.6, false);
+  expect_4sf(mu.clay.conversion.su_ciuc, 1874, "su,CIUC");
+  expect_4sf(mu.clay.fs, 922.0, "fs");
+  // Nothing below the scour depth yet: no chain.
+  EXPECT_EQ(layer_mean_side(SliceSums{}, SideAt::kSand, 0.6, false).kind, SideAt::kNone);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "capacity/plot_records.h"
 #include "capacity/report.h"
+#include "frame/input_reader.h"
 #include "frame/run_driver.h"
 
 namespace fs = std::filesystem;
@@ -271,6 +272,112 @@ TEST(InputEcho, LengthVariationBlockOnlyForIpentOne) {
     report::input_echo(c.out, raw, st);
     EXPECT_EQ(c.report().find("VARY SHAFT LENGTH FOR INITIAL DIAMETER") != std::string::npos, ipent == 1);
   }
+}
+
+
+TEST(LayerBlock, The2018SetMarksThe1999ValuesItDoesNotUse) {
+  // Sand (each 1999 side procedure, with and without a friction angle), clay and clay-shale.
+  auto block = [](int soil, int iside, TopBottom phi, bool gec10) {
+    ProjectInput raw;
+    raw.METHOD_SET = gec10 ? settings::MethodSet::kGec10_2018 : settings::MethodSet::kFhwa1999;
+    LayerInput L;
+    L.SOIL = soil;
+    L.ISIDE = iside;
+    L.PHI = phi;
+    raw.layers = {L};
+    Capture c;
+    report::layer_block(c.out, raw, layer_of(L), 1);
+    return c.report();
+  };
+  const struct {
+    int soil, iside;
+    TopBottom phi;
+    const char* unused;  // the first line marked
+    bool phi_marked;
+  } cases[] = {
+      {1, 1, {0, 0}, "SIDE FRICTION PROCEDURE: Ko METHOD (NOT USED)", true},
+      {1, 2, {0, 0}, "SKIN FRICTION COEFFICIENT- BETA (NOT USED)        =", true},
+      {1, 3, {35, 36}, "PRECONSOLIDATION STRESS EXPONENT - M (NOT USED)   =", false},
+      {1, 2, {35, 0}, "SIDE FRICTION PROCEDURE, BETA METHOD (NOT USED)", true},
+      {2, 0, {0, 0}, "STRENGTH REDUCTION FACTOR-ALPHA (NOT USED)        =", false},
+  };
+  for (const auto& c : cases) {
+    const std::string r = block(c.soil, c.iside, c.phi, true);
+    EXPECT_NE(r.find(c.unused), std::string::npos) << r;
+    EXPECT_EQ(r.find("INTERNAL FRICTION ANGLE, DEG. (NOT USED)") != std::string::npos, c.phi_marked) << r;
+    EXPECT_EQ(block(c.soil, c.iside, c.phi, false).find("NOT USED"), std::string::npos);
+  }
+  // What the 2018 set uses stays unmarked: the blow count, the unit weight, the limit, Nc of
+  // the clay base; clay-shale keeps its 1999 methods whole.
+  const std::string clay = block(2, 0, {0, 0}, true);
+  EXPECT_NE(clay.find("END BEARING COEFFICIENT-Nc                        ="), std::string::npos);
+  EXPECT_EQ(block(1, 2, {0, 0}, true).find("BLOWS PER FOOT FROM STANDARD PENETRATION TEST (NOT"), std::string::npos);
+  EXPECT_EQ(block(3, 0, {0, 0}, true).find("NOT USED"), std::string::npos);
+}
+
+// The GEC-10 2018 chain of the report for the layered project of the runs' tests (sand 0-20
+// ft, UU clay 20-35 ft, sand 35-70 ft, scour 4 ft) in the given evaluation.
+std::string gec10_chain(const std::string& settings) {
+  const std::string project =
+      "chain\n1\n2 1 1 5 1 1 0 0 0 0 0\n5 0 0 0 0 0 3600000\n3 0 50 2.5 3\n"
+      "1 20\n0.0 120 0 0 20 0 0 0.55 0.5\n0.0 120 0 0 20 0 0 0.55 0.5\n2\n0 0\n"
+      "2 35\n0 115 0.0 1500 0 0 0 0.45 0.4\n0 115 0.0 1500 0 0 0 0.45 0.4\n0 0\n"
+      "1 70\n0.0 125 0 0 30 0 0 0.55 0.5\n0.0 125 0 0 30 0 0 0.55 0.5\n2\n0 0\n"
+      "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4\n" + settings +
+      "[END KORVA SETTINGS]\n";
+  std::vector<std::string> lines;
+  std::istringstream in(project);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  Streams none;
+  none[kConsole].close();
+  ListReader reader(lines);
+  const ProjectInput raw = read_project(reader, none);
+  CapacityState st;
+  st.in = to_internal_units(raw);
+  EstimationNotes notes;
+  st.profile = estimate_profile(st.in, notes);
+  Capture c;
+  report::gec10_layers(c.out, raw, st);
+  return c.report();
+}
+
+TEST(Gec10Chain, PrintsPhiDeltaAndTheOverburdenFactorInEitherEvaluation) {
+  const std::string step = gec10_chain("");
+  EXPECT_NE(step.find("EVALUATION: PER STEP."), std::string::npos) << step;
+  EXPECT_NE(step.find("LAYER NO  1----SAND: GEC-10 2018 BETA METHOD, AT   12.000 FT."), std::string::npos) << step;
+  for (const char* label : {"       OVERBURDEN CORRECTION CN (AT MOST 2)              =",
+                            "       INTERNAL FRICTION ANGLE PHI', DEG.                =",
+                            "       INTERFACE ANGLE DELTA (SAME AS PHI'), DEG.        ="})
+    EXPECT_NE(step.find(label), std::string::npos) << label << "\n" << step;
+  EXPECT_EQ(step.find("COEFFICIENT OF VARIATION"), std::string::npos);
+
+  const std::string mean = gec10_chain("gec10.evaluation = layer_mean\ngec10.round_phi = 1\n");
+  EXPECT_NE(mean.find("EVALUATION: LAYER MEANS"), std::string::npos) << mean;
+  EXPECT_NE(mean.find("THE FRICTION ANGLE FROM (N1)60 IS ROUNDED TO A WHOLE DEGREE."), std::string::npos);
+  // Sand 1 over its part below the scour depth, 4 to 20 ft; the clay 20-35 ft.
+  EXPECT_NE(mean.find("LAYER NO  1----SAND: GEC-10 2018 BETA METHOD, LAYER MEANS FROM    4.000 TO   20.000 FT."),
+            std::string::npos) << mean;
+  EXPECT_NE(mean.find("LAYER NO  2----CLAY: GEC-10 2018 ALPHA METHOD, LAYER MEANS FROM   20.000 TO   35.000 FT."),
+            std::string::npos);
+  for (const char* label : {"       MEAN OVERBURDEN CORRECTION CN (AT MOST 2)         =",
+                            "       MEAN CORRECTED BLOWS PER FOOT (N1)60              =",
+                            "       COEFFICIENT OF VARIATION OF (N1)60, %             =",
+                            "       FRICTION ANGLE FROM (N1)60 BEFORE ROUNDING, DEG.  =",
+                            "       INTERFACE ANGLE DELTA (SAME AS PHI'), DEG.        =",
+                            "       MEAN CIUC-EQUIVALENT STRENGTH, LB/SQ FT           ="})
+    EXPECT_NE(mean.find(label), std::string::npos) << label << "\n" << mean;
+  // Every value line has its "=" after the 50 columns of its label (where the calculation
+  // report's reader looks for it): no label holds one.
+  for (const std::string& text : {step, mean}) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+      if (l.rfind("       ", 0) == 0 && l.find('=') != std::string::npos) EXPECT_EQ(l.find('='), 57u) << l;
+  }
+  // The rounded angle is a whole degree.
+  const std::size_t phi = mean.find("INTERNAL FRICTION ANGLE PHI', DEG.");
+  ASSERT_NE(phi, std::string::npos);
+  const double value = std::stod(mean.substr(mean.find('=', phi) + 1, 10));
+  EXPECT_EQ(value, std::round(value));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ Settings sample() {
   s.method_set = settings::MethodSet::kGec10_2018;
   s.scour_depth = 8.3;
   s.compare_method_sets = true;
+  s.gec10_evaluation = settings::Evaluation::kLayerMean;
+  s.gec10_round_phi = true;
   s.layers[1].sand_m = 0.8;
   s.layers[2].strength_test = settings::StrengthTest::kCIUC;
   s.layers[12].rock_c = 1.9;
@@ -56,6 +58,8 @@ TEST(SettingsSection, WritesOnlyWhatDiffersAndReadsItBackExactly) {
   EXPECT_EQ(r.settings.method_set, settings::MethodSet::kGec10_2018);
   EXPECT_EQ(r.settings.scour_depth, 8.3);
   EXPECT_TRUE(r.settings.compare_method_sets);
+  EXPECT_EQ(r.settings.gec10_evaluation, settings::Evaluation::kLayerMean);
+  EXPECT_TRUE(r.settings.gec10_round_phi);
   EXPECT_EQ(r.settings.layers.at(1).sand_m, 0.8);
   EXPECT_EQ(r.settings.layers.at(2).strength_test, settings::StrengthTest::kCIUC);
   EXPECT_EQ(r.settings.layers.at(12).rock_c, 1.9);
@@ -111,6 +115,19 @@ TEST(SettingsSection, DocumentFieldsAndLoadsComeBackExactlyWhateverTheText) {
   Settings load;
   load.loads.tolerable_movement = 1;
   EXPECT_EQ(WriteSection(load)[2], "load.tolerable_movement = 1");
+  // Each GEC-10 evaluation option alone is enough too; at its default it is not written.
+  Settings mean;
+  mean.gec10_evaluation = settings::Evaluation::kLayerMean;
+  EXPECT_EQ(WriteSection(mean), (std::vector<std::string>{std::string(settings::kSectionStart), "version = 1",
+                                                          "gec10.evaluation = layer_mean",
+                                                          std::string(settings::kSectionEnd)}));
+  Settings round;
+  round.gec10_round_phi = true;
+  EXPECT_EQ(WriteSection(round)[2], "gec10.round_phi = 1");
+  const settings::ReadResult defaults =
+      ReadSection(section({"version = 1", "gec10.evaluation = per_step", "gec10.round_phi = 0"}), 1);
+  ASSERT_TRUE(defaults.problems.empty()) << settings::Describe(defaults.problems);
+  EXPECT_TRUE(defaults.settings.IsDefault());
 
   // A text beyond the limit is written to the limit without cutting a character in two.
   Settings longer;
@@ -153,6 +170,9 @@ TEST(SettingsSection, HostileTextIsReportedByLineAndNeverTaken) {
       {section({"version = 1", "layer.2.strength_test = vane"}), "none of UU, UC and CIUC"},
       {section({"version = 1", "method_set = GEC-10 2019"}), "neither \"FHWA 1999\" nor \"GEC-10 2018\""},
       {section({"version = 1", "compare_method_sets = yes"}), "neither 0 nor 1"},
+      {section({"version = 1", "gec10.evaluation = mean"}), "\"gec10.evaluation\": \"mean\" is neither per_step nor layer_mean"},
+      {section({"version = 1", "gec10.evaluation = Layer_Mean"}), "is neither per_step nor layer_mean"},
+      {section({"version = 1", "gec10.round_phi = yes"}), "\"gec10.round_phi\": \"yes\" is neither 0 nor 1"},
       {section({"version = 1", "method_set = FHWA 1999", "method_set = GEC-10 2018"}),
        "line 5: \"method_set\" is given twice"},
       {section({"version = 1", "layer.2.sand_m = 0.8", "layer.02.sand_m = 0.7"}), "is given twice"},
@@ -309,6 +329,7 @@ TEST(SettingsSection, EngineTakesTheSettingsAndRefusesWhatItCannotUse) {
   std::istringstream in(std::string(kTwoLayers) +
                         "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 4.5\n"
                         "layer.1.sand_m = 0.8\nlayer.2.strength_test = UC\nfuture.note = kept\n"
+                        "gec10.evaluation = layer_mean\ngec10.round_phi = 1\n"
                         "[END KORVA SETTINGS]\n");
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   Streams out;
@@ -319,6 +340,8 @@ TEST(SettingsSection, EngineTakesTheSettingsAndRefusesWhatItCannotUse) {
   EXPECT_DOUBLE_EQ(p.SCOUR, 4.5);
   EXPECT_DOUBLE_EQ(p.layers[0].SAND_M, 0.8);
   EXPECT_EQ(p.layers[1].STRENGTH_TEST, settings::StrengthTest::kUC);
+  EXPECT_TRUE(p.gec10_layer_mean());
+  EXPECT_TRUE(p.GEC_ROUND_PHI);
 
   // Without a section the project is the 1999 one.
   EXPECT_EQ(read_error(kTwoLayers), "");

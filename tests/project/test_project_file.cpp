@@ -125,6 +125,8 @@ void build(Project& p, const Sample& s) {
   m.MethodSet = settings::MethodSet::kGec10_2018;
   m.ScourDepth = 2.25;
   m.CompareMethodSets = 1;
+  m.Gec10Evaluation = settings::Evaluation::kLayerMean;
+  m.Gec10RoundPhi = 1;
   m.SettingsOther = {{"future.note", "Harbour Authority, pier 7"}};
   m.Document.project_number = "P-2207/3";
   m.Document.client = " Harbour Authority,\npier 7 ";
@@ -169,6 +171,8 @@ TEST(ProjectFile, EveryFileTheWriterProducesReadsBackToTheSameModel) {
     EXPECT_EQ(b.data.MethodSet, settings::MethodSet::kGec10_2018);
     EXPECT_DOUBLE_EQ(b.data.ScourDepth, 2.25);
     EXPECT_EQ(b.data.CompareMethodSets, 1);
+    EXPECT_EQ(b.data.Gec10Evaluation, settings::Evaluation::kLayerMean);
+    EXPECT_EQ(b.data.Gec10RoundPhi, 1);
     ASSERT_EQ(b.data.SettingsOther.size(), 1u);
     EXPECT_EQ(b.data.SettingsOther[0].value, "Harbour Authority, pier 7");
     EXPECT_EQ(b.data.Document, a.data.Document);

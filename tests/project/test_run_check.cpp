@@ -127,7 +127,8 @@ TEST(AnalysisLimitProblem, Gec10InputsAgreeWithTheEngine) {
       {"scour below the profile", With(sand_over_clay, "scour_depth = 5", "scour_depth = 60"),
        "THE SCOUR DEPTH OF 60.00 FT IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE."},
       {"SI scour below the profile", With(With(sand_over_clay, "\n1 \n", "\n2 \n"), "scour_depth = 5", "scour_depth = 61"),
-       "THE SCOUR DEPTH OF 61.00 M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE."},
+       "THE SCOUR DEPTH OF 61.00 M IS NOT ABOVE THE BOTTOM OF THE SOIL PROFILE AT 60.05 M (THE ANALYSIS ROUNDS "
+       "THE LAYER DEPTHS TO WHOLE FEET)."},
       {"the 1999 set needs no blow count", With(With(sand_over_clay, "0 0 25 0", "0 0 0 0"), "method_set = GEC-10 2018\n", ""), ""},
   };
   for (const auto& c : cases) {

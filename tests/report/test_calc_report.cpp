@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +123,13 @@ TEST(ReportReader, ReadsTheGec10ChainAndTheComparisonOfMethodSets) {
   ASSERT_FALSE(r.Gec10.Layers[1].Values.empty());
   EXPECT_EQ(r.Gec10.Layers[1].Values[1].Label, "UNDRAINED SHEAR STRENGTH (UC), LB/SQ FT");
   EXPECT_TRUE(r.Gec10.Layers[1].Values[2].TopEstimated);  // the CIUC strength is converted
+  // The friction angle of the chain, with its value.
+  const auto& sandChain = r.Gec10.Layers[0].Values;
+  const auto phi = std::find_if(sandChain.begin(), sandChain.end(), [](const TLayerValue& v) {
+    return v.Label == "INTERNAL FRICTION ANGLE PHI', DEG.";
+  });
+  ASSERT_NE(phi, sandChain.end());
+  EXPECT_EQ(phi->Top.Text, "0.403E+02");
   // The comparison: one shaft, a row per layer and the totals, the unit side resistance.
   ASSERT_TRUE(r.Comparison.Present);
   EXPECT_TRUE(r.Comparison.Refused.empty());
@@ -152,6 +162,18 @@ TEST(ReportReader, ToleratesTruncatedAndForeignText) {
   }
   const TReportFile junk = ParseReport("LAYER NO\n- CASE ANALYZED\nRESULT FROM\n   LENGTH  VOLUME\n**\n");
   EXPECT_TRUE(junk.Layers.empty() || junk.Layers[0].Values.empty());
+
+  // A remark after a value and its mark keeps the value line.
+  const TReportFile remark = ParseReport(
+      "     SOIL INFORMATION\n\n     LAYER NO 1----SAND\n\n       AT THE TOP\n\n"
+      "       SKIN FRICTION COEFFICIENT- BETA                   = 0.120E+01  (*)  NOT USED\n"
+      "       BLOWS PER FOOT FROM STANDARD PENETRATION TEST     = 0.120E+02  REMARK\n");
+  ASSERT_EQ(remark.Layers.size(), 1u);
+  ASSERT_EQ(remark.Layers[0].Values.size(), 2u);
+  EXPECT_TRUE(remark.Layers[0].Values[0].TopEstimated);
+  EXPECT_EQ(remark.Layers[0].Values[0].Remark, "NOT USED");
+  EXPECT_EQ(*remark.Layers[0].Values[1].Top.Value, 12.0);
+  EXPECT_FALSE(remark.Layers[0].Values[1].TopEstimated);
 }
 
 TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
@@ -189,6 +211,34 @@ TEST(ReportReader, MessagesAreBlocksWithoutTraceLinesAndRepeatsCounted) {
   EXPECT_EQ(kinds[2].Example, "NOTE: SOMETHING ELSE ENTIRELY");
 }
 
+// A kind's severity is the one the message file heads its message with, whatever the topic
+// would suggest; a message without a heading takes its topic's. The example of a message set
+// between stars is its text, never empty.
+TEST(ReportReader, MessageKindsTakeTheFilesHeadingAndAnExampleBetweenStars) {
+  const std::string text =
+      " NOTE: Please add at least 2-diameter depth to the\n       Target length 90.0 ft not reached: x\n\n"
+      "     *********************WARNING**********************\n     THE VALUE OF X = 3 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE\n\n"
+      "\n   *********** NEED ANOTHER SOIL LAYER ************\n\n"
+      "     *********************ERROR**********************\n     SOMETHING WENT WRONG\n";
+  const std::vector<TMessageKind> kinds = SummariseMessages(ParseMessages(text));
+  ASSERT_EQ(kinds.size(), 4u);
+  const struct {
+    TMessageTopic topic;
+    TSeverity severity;
+    const char* example;
+  } expected[] = {
+      {TMessageTopic::TargetNotReached, TSeverity::Note, "Target length 90.0 ft not reached: x"},
+      {TMessageTopic::StrengthCurve, TSeverity::Warning, "THE VALUE OF X = 3 IS BEYOND THE EXTENT OF THE INPUT STRENGTH CURVE"},
+      {TMessageTopic::NeedAnotherLayer, TSeverity::Error, "NEED ANOTHER SOIL LAYER"},
+      {TMessageTopic::Other, TSeverity::Error, "SOMETHING WENT WRONG"},
+  };
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    EXPECT_EQ(kinds[i].Topic, expected[i].topic) << i;
+    EXPECT_EQ(SeverityName(kinds[i].Severity), SeverityName(expected[i].severity)) << i;
+    EXPECT_EQ(kinds[i].Example, expected[i].example) << i;
+  }
+}
+
 TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
   TReportCurve c;
   c.Rows = {{10, 0.1, 0, 0}, {30, 0.5, 0, 0}, {30, 0.6, 0, 0}, {40, 1.0, 0, 0}};
@@ -207,6 +257,39 @@ TEST(CalculationReport, HeadMovementIsInterpolatedOnTheCurveThroughTheOrigin) {
   EXPECT_EQ(PaperFromName("A4"), TPaper::A4);
   EXPECT_EQ(PaperFromName("letter"), TPaper::Letter);
   EXPECT_FALSE(PaperFromName("legal"));
+}
+
+// The input echo's labels as the document prints them: SI units ("KN/SQ M") and English
+// units alike, never a unit's "m" taken for the symbol M.
+TEST(CalculationReport, LabelsOfTheInputEchoWriteTheirUnitsAsAReaderDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SOIL UNIT WEIGHT, KN/CU M", "Soil unit weight, kN/m³"},
+      {"MAXIMUM LOAD TRANSFER FOR SOIL, KN/SQ M", "Maximum load transfer for soil, kN/m²"},
+      {"UNIAXIAL COMPRESSION STRENGTH OF ROCK,KN/SQ M", "Uniaxial compression strength of rock, kN/m²"},
+      {"ELASTIC MODULUS FOR THE INTACT ROCK, KN/SQ M", "Elastic modulus for the intact rock, kN/m²"},
+      {"SLUMP OF CONCRETE, M", "Slump of concrete, m"},
+      {"SPACING OF DISCONTINUITIES,M", "Spacing of discontinuities, m"},
+      {"UNIAXIAL COMPRESSION STRENGTH OF ROCK,LB/SQ FT", "Uniaxial compression strength of rock, lb/ft²"},
+      {"ELASTIC MODULUS FOR THE INTACT ROCK, LB/SQ IN.", "Elastic modulus for the intact rock, lb/in²"},
+      {"EFFECTIVE STRESS AFTER SCOUR, KN/SQ M", "Effective stress after scour, kN/m²"},
+      {"SIDE RESISTANCE COEFFICIENT - C", "Side resistance coefficient - C"},
+      {"CORRECTED BLOWS PER FOOT (N1)60", "Corrected blows per foot (N1)60"},
+      {"UNDRAINED SHEAR STRENGTH (UC), KN/SQ M", "Undrained shear strength (UC), kN/m²"},
+  };
+  for (const auto& [label, text] : cases) EXPECT_EQ(LabelText(label).toStdString(), text) << label;
+}
+
+// The ratio beside a verdict agrees with it: "OK when it is at most 1.00".
+TEST(CalculationReport, ACheckRatioShowsEnoughDecimalsToAgreeWithItsVerdict) {
+  const struct {
+    double demand, capacity;
+    const char* text;
+  } cases[] = {{87, 100, "0.87"}, {100, 100, "1.00"}, {99.999, 100, "1.00"}, {100.4, 100, "1.004"},
+               {100.0004, 100, "1.000004"}, {1 + 1e-12, 1, "> 1.000000"}, {114, 100, "1.14"}, {5, 0, "-"}};
+  for (const auto& k : cases) {
+    const checks::Check c = checks::Compare(k.demand, k.capacity);
+    EXPECT_EQ(RatioText(c).toStdString(), k.text) << k.demand << " / " << k.capacity;
+  }
 }
 
 // ---- The runner's PDF ------------------------------------------------------------------------
@@ -313,7 +396,15 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   const std::string report = slurp(fs::path(project).replace_extension(".kv8o"));
   const std::string title = Collapse(Lines(slurp(project)).front());
   EXPECT_NE(pdf.info["Title"].find(title), std::string::npos) << pdf.info["Title"];
-  EXPECT_FALSE(pdf.info["Author"].empty());
+  // The author is the project's "prepared by", else the user's full name, never the login name.
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  std::string fullName = pw->pw_gecos ? pw->pw_gecos : "";
+  fullName = Collapse(fullName.substr(0, fullName.find(',')));
+  if (QString::fromStdString(fullName).compare(QString::fromUtf8(pw->pw_name), Qt::CaseInsensitive) == 0) fullName.clear();
+  const bool prepared = slurp(project).find("report.prepared_by = ") != std::string::npos;
+  if (!prepared) EXPECT_EQ(pdf.info["Author"], fullName);
+  EXPECT_NE(pdf.info["Author"], pw->pw_name);
   EXPECT_NE(pdf.info["Page size"].find(ex.paper), std::string::npos) << pdf.info["Page size"];
   ASSERT_EQ(std::to_string(pdf.pages.size()), pdf.info["Pages"]);
 
@@ -333,8 +424,12 @@ TEST_P(RunnerPdf, SummaryInputAppendixAndFontsComeFromTheRun) {
   for (const auto& r : rows) {
     // Length, QS, QB (or WT), QU, then the allowable total QDN (ASD, column 7) or the
     // factored total LRFD QU (LRFD, column 8).
+    // The SI report's LRFD QU has two decimals; the summary gives it the one of its row.
     const bool lrfd = report.find("LRFD QU") != std::string::npos;
-    const std::string expected = r[0] + " " + r[2] + " " + r[3] + " " + r[4] + " " + r[lrfd ? 7 : 6];
+    const bool si = report.find("( KN )") != std::string::npos;
+    char design[32];
+    std::snprintf(design, sizeof design, "%.1f", std::stod(r[7]));
+    const std::string expected = r[0] + " " + r[2] + " " + r[3] + " " + r[4] + " " + (lrfd && si ? design : r[lrfd ? 7 : 6]);
     EXPECT_NE(summary.find(expected), std::string::npos) << expected << "\n" << summary;
   }
   EXPECT_NE(summary.find("Run status 0"), std::string::npos);
@@ -374,13 +469,14 @@ INSTANTIATE_TEST_SUITE_P(
         Example{"every-soil-type-si.kv8d", "A4",
                 {"Soil profile", "SI (m, kN, kN/m²)", "Uplift", "Load and resistance factor design",
                  "LRFD resistance factor, side", "gravel (Rollins et al)",
-                 "Stem diameters 1 to 1.2 m in steps of 0.1524 m", "Dia=1.152 m",
+                 "Stem diameters 1 to 1.152 m in steps of 0.1524 m", "Dia=1.152 m",
                  "with the three significant digits the plot data holds"}},
         Example{"design-charts.kv8d", "letter", {"Design Chart (0.25-in movement)", "Design Chart (1-in movement)", "Design charts"}},
         Example{"gec10-2018-scour.kv8d", "letter",
                 {"GEC-10 2018 / AASHTO LRFD methods", "Layer 2: CLAY: GEC-10 2018 ALPHA METHOD",
                  "CIUC-equivalent strength, lb/ft²", "Comparison of method sets", "SIDE, LAYER 2 CLAY",
-                 "FACTORED TOTAL LRFD QU", "Unit Side Resistance: FHWA 1999 and GEC-10 2018, case 1"}},
+                 "FACTORED TOTAL LRFD QU", "Unit Side Resistance: FHWA 1999 and GEC-10 2018, case 1",
+                 "Evaluation: per step"}},
         Example{"calculation-package.kv8d", "letter",
                 {"Project number KV-2026-031", "Prepared by A. Engineer 2026-11-30", "Loads and checks",
                  "1 2.500 50.0 140.39 160 1.14 NOT OK", "2 3.000 50.0 176.17 160 0.91 OK", "Design basis", "Contents"}}),
@@ -499,6 +595,221 @@ std::string AllText(const Pdf& pdf) {
   return all;
 }
 
+// The document's text as one flow: every line collapsed, the lines joined by a blank, so
+// that a sentence wrapped over lines reads whole.
+std::string Flowing(const Pdf& pdf) {
+  std::string all;
+  for (const auto& p : pdf.pages)
+    for (const std::string& l : Lines(p))
+      if (const std::string c = Collapse(l); !c.empty()) all += c + " ";
+  return all;
+}
+
+// `text` with its line `number` (from 1) replaced.
+std::string WithLine(const std::string& text, int number, const std::string& line) {
+  std::vector<std::string> lines = Lines(text);
+  lines.at(static_cast<std::size_t>(number - 1)) = line;
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// Writes a project, runs it with --json --pdf and reads the PDF back.
+Pdf RunToPdf(const fs::path& dir, const std::string& name, const std::string& text, int expectedCode = 0) {
+  const fs::path project = dir / (name + ".kv8d");
+  std::ofstream(project, std::ios::binary) << text;
+  const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+  EXPECT_EQ(run.code, expectedCode) << run.out;
+  return ReadPdf(dir / (name + ".pdf"));
+}
+
+// The design basis and the summary say which exclusion zones there are: none, the top, the
+// bottom or both, never "the top 0 ft".
+TEST(RunnerPdfDesignBasis, TheExclusionZonesAsEntered) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const struct {
+    const char* name;
+    std::string project;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"none", WithLine(clay, 4, "3 0 0 0 0 0 3600000"),
+       {"Exclusion zones None: no length is excluded at the top or the bottom of the shaft.", "(no bell). No exclusion zones."}},
+      {"top", WithLine(clay, 4, "3 0 0 0 5 0 3600000"),
+       {"No side resistance over the top 5 ft of the shaft, as entered; none is excluded at the bottom. O'Neill and Reese (1999) exclude the top because",
+        "Side resistance ignored over the top 5 ft."}},
+      {"both", clay, {"No side resistance over the top 5 ft and the bottom 3 ft of the shaft, as entered.", "ignored over the top 5 ft and the bottom 3 ft."}},
+      {"scour", slurp(kSource / "examples" / "gec10-2018-scour.kv8d"),
+       {"None: no length is excluded at the top or the bottom of the shaft. With the GEC-10 2018 set, no side resistance above the scour depth of 6 ft, and no base resistance for a base at or above it; below it the side and base resistance rest on the scoured profile"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Flowing(RunToPdf(dir, c.name, c.project));
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 6000);
+    for (const char* wrong : {" 0 ft and", "bottom 0 ft", "top 0 ft"}) EXPECT_EQ(text.find(wrong), std::string::npos) << wrong;
+  }
+  fs::remove_all(dir);
+}
+
+// The document says what was analysed, in one format: a design length the profile cannot
+// carry is not the length of the table's heading; the last stem diameter is the last one
+// analysed, not the end of the range entered; no "80." for 80; the SI summary's LRFD QU has
+// the one decimal of the other SI resistances.
+TEST(RunnerPdfSummary, WhatWasAnalysedInOneFormat) {
+  const fs::path dir = temp_dir();
+  const std::string target = Flowing(RunToPdf(dir, "target", WithLine(slurp(kSource / "examples" / "clay-over-sand.kv8d"), 5, "2 12 77 2 2.5")));
+  for (const char* t : {"Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (target 77 ft)", "Estimated shaft length 73 ft "})
+    EXPECT_NE(target.find(t), std::string::npos) << t << "\n" << target.substr(0, 8000);
+  // The table's own warning, under it.
+  const std::size_t table = target.rfind("Case 1: stem 3.000 ft, base 3.000 ft, length 73.000 ft (target 77 ft)");
+  const std::size_t warning = target.find("Warning: Target length 77.0 ft not reached: the soil profile allows 73.0 ft", table);
+  ASSERT_NE(warning, std::string::npos);
+  EXPECT_EQ(target.substr(table, warning - table).find("Graphs"), std::string::npos);
+  for (const char* t : {"length 77.000 ft", "73. ft"}) EXPECT_EQ(target.find(t), std::string::npos) << t;
+
+  const Pdf si = RunToPdf(dir, "si", WithLine(slurp(kGolden / "sand-si-lrfd.kv8d"), 4, "0.9 1.3 0 0 1.5 1 25000000"));
+  const std::string text = Flowing(si);
+  EXPECT_NE(text.find("Stem diameters 0.9 to 1.205 m in steps of 0.1524 m (the range entered ends at 1.3 m"), std::string::npos) << text;
+  EXPECT_EQ(text.find("0.9 to 1.3 m"), std::string::npos);
+  // Three analysed shafts, each with one decimal on every resistance.
+  const std::regex row(R"(\d (\d\.\d{3}) \d\.\d{3} 15\.0 \d+\.\d \d+\.\d \d+\.\d \d+\.\d \d\.\d+)");
+  const std::string summary = SummaryText(si);
+  std::vector<std::string> stems;
+  for (const std::string& l : Lines(summary))
+    if (std::smatch m; std::regex_match(l, m, row)) stems.push_back(m[1]);
+  EXPECT_EQ(stems, (std::vector<std::string>{"0.900", "1.052", "1.205"})) << summary;
+  fs::remove_all(dir);
+}
+
+// The bundled 2018 example with its last sand layer as gravelly sand (a type that keeps the
+// 1999 methods under the 2018 set).
+std::string Gec10WithGravellySand() {
+  std::string out;
+  const std::vector<std::string> lines = Lines(slurp(kSource / "examples" / "gec10-2018-scour.kv8d"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "1 100 " && i + 4 < lines.size()) {
+      out += "8 100\n130 30 0 0 0 0.55 0.5\n130 45 0 0 0 0.55 0.5\n";
+      i += 4;
+      continue;
+    }
+    out += lines[i] + "\n";
+  }
+  EXPECT_NE(out.find("8 100"), std::string::npos);
+  return out;
+}
+
+// Under the 2018 set the control options echo the sand base the analysis applies: no ramp
+// over the top ten diameters; gravelly sand keeps the 1999 method with the project's option.
+TEST(RunnerPdfGec10, TheEndBearingInSandsIsTheOneApplied) {
+  const fs::path dir = temp_dir();
+  const std::string ramp = "linear from zero at the ground to the maximum values at 10 diameters";
+  const std::string sand = "End bearing in sands sand (GEC-10 2018): 0.60 N60 tsf, N60 the mean blow count over two base diameters below the base, at most 30 tsf, at any depth: no shallow-base ramp and no large-diameter reduction";
+  const std::string example = Flowing(RunToPdf(dir, "example", slurp(kSource / "examples" / "gec10-2018-scour.kv8d")));
+  EXPECT_NE(example.find(sand + ". "), std::string::npos) << example;
+  EXPECT_EQ(example.find(ramp), std::string::npos);
+  const std::string gravelly = Flowing(RunToPdf(dir, "gravelly", Gec10WithGravellySand()));
+  EXPECT_NE(gravelly.find(sand + "; gravelly sand and gravel (1999 methods): " + ramp + "."), std::string::npos) << gravelly;
+  // The 1999 set echoes the project's option as before.
+  const std::string fhwa = Flowing(RunToPdf(dir, "fhwa", slurp(kSource / "examples" / "clay-over-sand.kv8d")));
+  EXPECT_NE(fhwa.find("End bearing in sands " + ramp), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Under the 2018 set the input echo marks the values of the 1999 side methods that the set
+// replaces (the sand's beta and estimated friction angle, the clay's alpha) as not used, and
+// says which method the layer's side takes instead; the chain shows phi' as used. Values the
+// analysis still uses (the clay's Nc for its 1999 base, blow counts) carry no mark, and the
+// 1999 set marks nothing.
+TEST(RunnerPdfGec10, TheInputEchoMarksThe1999ValuesTheSetDoesNotUse) {
+  const fs::path dir = temp_dir();
+  const std::string marked = " (not used by the 2018 set)";
+  const std::string example = Flowing(RunToPdf(dir, "example", slurp(kSource / "examples" / "gec10-2018-scour.kv8d")));
+  for (const std::string& t : std::vector<std::string>{"Side friction coefficient beta" + marked + " 1.20 (*) 0.761 (*)",
+                              "Internal friction angle, deg" + marked + " 39.6 (*) 39.4 (*)",
+                              "Side resistance factor alpha" + marked + " 0.550 (*) 0.550 (*)",
+                              "End bearing coefficient Nc 9.00 (*) 9.00 (*)", "SPT blow count N, blows/ft 12.0 22.0",
+                              "Side friction procedure entered for the 1999 methods: beta method (not used by the 2018 set)",
+                              "Side resistance (GEC-10 2018): alpha method on the CIUC-equivalent strength",
+                              "Internal friction angle φ′, deg. 40.3 (*)", "Interface angle δ (same as φ′), deg. 40.3 (*)",
+                              "Overburden correction C_N (at most 2) 1.37 (*)",
+                              "Not used by the 2018 set: a value of the 1999 side method",
+                              "The other values as the analysis used them"})
+    EXPECT_NE(example.find(t), std::string::npos) << t << "\n" << example.substr(0, 9000);
+  EXPECT_EQ(example.find("Nc (not used"), std::string::npos);
+  EXPECT_EQ(example.find("blows/ft (not used"), std::string::npos);
+  EXPECT_EQ(example.find(" Values as the analysis used them"), std::string::npos);
+
+  const std::string fhwa = Flowing(RunToPdf(dir, "fhwa", slurp(kSource / "examples" / "clay-over-sand.kv8d")));
+  EXPECT_EQ(fhwa.find("not used"), std::string::npos);
+  EXPECT_NE(fhwa.find("Values as the analysis used them"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// Under a design load the summary (beside the length) and the design basis give the rule that
+// chose the length and the factors of safety it used: in LRFD under the 1999 methods the
+// allowable total QDN chooses it, a rule of this program.
+TEST(RunnerPdfDesignBasis, TheRuleOfTheDesignLengthAndItsFactors) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const std::string byLoad = WithLine(clay, 5, "2 12 150 2 2.5");
+  const std::string qdn = "the first length whose allowable total QDN = QS/2 + QB/2.5 exceeds the design load";
+  const std::string lrfdRule = qdn + ", a rule of this program for LRFD under the 1999 methods, with the factors of safety as entered (side 2, base 2.5); LRFD QU at that length is reported but does not choose it.";
+  const struct {
+    const char* name;
+    std::string project;
+    std::vector<std::string> texts, absent;
+  } cases[] = {
+      {"lrfd-1999", WithLine(byLoad, 3, "1 1 1 5 1 1 0 0 0 0 0"),
+       {"Length carrying the load: " + lrfdRule, "Design length Design by load (150 tons): " + lrfdRule}, {}},
+      {"asd", WithLine(byLoad, 3, "1 1 1 5 1 2 0 0 0 0 0"), {"Length carrying the load: " + qdn + ". "}, {"a rule of this program"}},
+      {"lrfd-2018", WithLine(WithLine(slurp(kSource / "examples" / "gec10-2018-scour.kv8d"), 3, "1 1 1 5 1 1 0 0 0 0 0"), 5, "3 0 300 2.5 3"),
+       {"Length carrying the load: the first length whose factored resistance LRFD QU reaches the design load, which is taken as a factored load."},
+       {"allowable total QDN"}},
+      {"length", clay, {"Design length Design by length: the length entered, 60 ft"}, {"Length carrying the load"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Flowing(RunToPdf(dir, c.name, c.project));
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 7000);
+    for (const std::string& t : c.absent) EXPECT_EQ(text.find(t), std::string::npos) << t;
+  }
+  fs::remove_all(dir);
+}
+
+// LRFD in uplift: the summary, its result table, the design basis and the resistance tables
+// say that LRFD QU holds the shaft weight without a resistance factor, as the ASD text says
+// that the allowable total takes it without a factor of safety.
+TEST(RunnerPdfSummary, LrfdUpliftDisclosesTheUnfactoredShaftWeight) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const std::string weight = "In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.";
+  const std::string uplift = Flowing(RunToPdf(dir, "uplift", WithLine(clay, 3, "2 2 0.7 5 1 1 0 0 0 0 0")));
+  std::size_t count = 0;
+  for (std::size_t at = uplift.find(weight); at != std::string::npos; at = uplift.find(weight, at + 1)) ++count;
+  EXPECT_EQ(count, 4u) << uplift.substr(0, 8000);  // design method, result table, design basis, resistance tables
+  EXPECT_NE(uplift.find("layer 2: 1 / 1. " + weight), std::string::npos);
+  const std::string compression = Flowing(RunToPdf(dir, "compression", WithLine(clay, 3, "2 1 1 5 1 1 0 0 0 0 0")));
+  EXPECT_EQ(compression.find("shaft weight"), std::string::npos);
+  const std::string asd = Flowing(RunToPdf(dir, "asd", WithLine(clay, 3, "2 2 0.7 5 1 2 0 0 0 0 0")));
+  EXPECT_NE(asd.find("(in uplift the base carries the shaft weight without a factor)"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// A run that stops for another soil layer: its message kind quotes the message's text, and
+// the table does not say that the run went on.
+TEST(RunnerPdfSummary, TheStatusTableOfARunThatNeedsAnotherLayer) {
+  const fs::path dir = temp_dir();
+  const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  const Pdf pdf = RunToPdf(dir, "deep", WithLine(WithLine(clay, 3, "1 1 1 5 1 2 0 0 0 0 0"), 5, "2 12 5000 2 2.5"), 17);
+  const std::string summary = SummaryText(pdf), text = Flowing(pdf);
+  EXPECT_NE(summary.find("Profile too short for the design load error 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"NEED ANOTHER SOIL LAYER\""), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("\"\""), std::string::npos);
+  EXPECT_NE(text.find("the run status above says where the run stopped."), std::string::npos);
+  EXPECT_EQ(text.find("the run goes on after each"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 // The project's document fields are in the title block and every header; the author is the
 // "prepared by" name. The loads give one row per shaft of the checks: the resistance (QDN in
 // ASD, LRFD QU in LRFD) against the service or factored load, and the head movement at the
@@ -577,6 +888,58 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
     EXPECT_EQ(mov.value("ok").toBool(), c.movement_ok);
     EXPECT_NEAR(mov.value("movement").toDouble(), movement, shown + 1e-9);
   }
+  fs::remove_all(dir);
+}
+
+// A design load that no length of the profile carries (run status 7): there is no design length,
+// so the resistance is not checked, however small the load of the check, in the PDF and the JSON.
+TEST(RunnerPdfChecks, NoDesignLengthIsNotChecked) {
+  const fs::path dir = temp_dir();
+  std::string text = slurp(kSource / "examples" / "clay-over-sand.kv8d");
+  text.replace(text.find("2 1 1 5 1 2"), 11, "1 1 1 5 1 2");   // design by load
+  text.replace(text.find("2 12 60 2 2.5"), 13, "2 12 9000 2 2.5");  // never carried
+  const fs::path project = dir / "short.kv8d";
+  std::ofstream(project, std::ios::binary) << text << "[KORVA SETTINGS]\nversion = 1\nload.service = 10\n[END KORVA SETTINGS]\n";
+  sh(q(kRunner) + " --json --pdf " + q(project));
+  const std::string all = AllText(ReadPdf(fs::path(project).replace_extension(".pdf")));
+  EXPECT_TRUE(std::regex_search(all, std::regex(R"(\n1 3\.000 not reached - 10 - not checked\n)"))) << all.substr(0, 6000);
+  EXPECT_NE(all.find("Resistance not checked: the design load is not reached"), std::string::npos);
+  const std::string json = slurp(fs::path(project).replace_extension(".json"));
+  const QJsonObject pass = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("passes").toArray().at(0).toObject();
+  EXPECT_EQ(pass.value("status").toString().toStdString(), "need_another_layer");
+  EXPECT_TRUE(pass.value("checks").toObject().value("resistance").isNull()) << json.substr(0, 400);
+  fs::remove_all(dir);
+}
+
+// GEC-10 2018 set: a 65 ft shaft in uplift with 70 ft of scour does not reach below the scour
+// depth. Every output says so, and the resistance check is NOT OK although the shaft's weight
+// (its only uplift resistance, 0.28 of it would do) carries the load.
+TEST(RunnerPdfChecks, ATipAboveTheScourDepthIsReportedEverywhereAndNotOk) {
+  const fs::path dir = temp_dir();
+  const fs::path project = dir / "scoured.kv8d";
+  std::ofstream(project, std::ios::binary)
+      << "scoured\n1\n2 2 0.7 5 1 1 0 0 0 0 0\n4 0 0 0 0 0 3600000\n1 0 65 2.5 3\n"
+         "1 80\n0.0 120 0 0 30 0 0 0.45 0.5\n0.0 120 0 0 30 0 0 0.45 0.5\n2\n0 0\n"
+         "[KORVA SETTINGS]\nversion = 1\nmethod_set = GEC-10 2018\nscour_depth = 70\nload.factored = 10\n"
+         "[END KORVA SETTINGS]\n";
+  const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+  const std::string note = "shaft length 65.00 ft does not reach below the scour depth of 70.00 ft; it has no side or "
+                           "base resistance in the scoured profile (GEC-10 2018 set).";
+  EXPECT_NE(run.out.find("warning: " + note), std::string::npos) << run.out;
+  for (const char* ext : {".kv8o", ".kv8r"}) {
+    const std::string text = slurp(fs::path(project).replace_extension(ext));
+    EXPECT_NE(text.find("Shaft length 65.00 ft does not reach below the scour depth of 70.00 ft;\n     it has no side"),
+              std::string::npos) << ext;
+  }
+  const std::string json = slurp(fs::path(project).replace_extension(".json"));
+  const QJsonObject pass = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("passes").toArray().at(0).toObject();
+  EXPECT_EQ(pass.value("warnings").toArray().at(0).toString().toStdString(), note);
+  const QJsonObject res = pass.value("checks").toObject().value("resistance").toObject();
+  EXPECT_LT(res.value("ratio").toDouble(), 1);
+  EXPECT_FALSE(res.value("ok").toBool());
+  const std::string all = AllText(ReadPdf(fs::path(project).replace_extension(".pdf")));
+  EXPECT_TRUE(std::regex_search(all, std::regex(R"(\n1 4\.000 65\.0 [0-9.]+ 10 0\.[0-9]+ NOT OK\n)"))) << all.substr(0, 6000);
+  EXPECT_NE(all.find("Shaft tip above the scour depth"), std::string::npos);
   fs::remove_all(dir);
 }
 
@@ -725,6 +1088,91 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
     EXPECT_EQ(page.find("Unit side resistance (lb/ft²)") != std::string::npos, json) << page;
     EXPECT_EQ(page.find("run with JSON results") != std::string::npos, !json) << page;
   }
+  fs::remove_all(dir);
+}
+
+// The effective vertical stress is drawn from the ground (0 at depth 0), not from the first
+// depth step below the top exclusion zone; under the GEC-10 2018 set with scour the stress
+// of the scoured ground is drawn beside it from the scour depth down, both named.
+TEST(RunnerPdfSoilPlots, StressFromTheGroundAndBeforeAndAfterScour) {
+  struct Case {
+    const char* project;
+    double scour;  // ft; 0 for none
+  };
+  const fs::path dir = temp_dir();
+  for (const Case& c : {Case{"clay-over-sand.kv8d", 0}, Case{"gec10-2018-scour.kv8d", 6}}) {
+    SCOPED_TRACE(c.project);
+    fs::copy_file(kSource / "examples" / c.project, dir / c.project);
+    ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / c.project)).code, 0);
+    const TStressProfile p = ReadStressProfile(fs::path(dir / c.project).replace_extension(".kv8o").string());
+    ASSERT_GT(p.Existing.size(), 10u);
+    EXPECT_EQ(p.Existing.front().x, 0);
+    EXPECT_EQ(p.Existing.front().y, 0);
+    EXPECT_GT(p.Existing[1].x, 0);
+    EXPECT_EQ(p.Existing[1].y, 1);
+    const std::string t = AllText(ReadPdf(fs::path(dir / c.project).replace_extension(".pdf")));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    EXPECT_NE(page.find("the effective vertical stress of the profile from the ground down"), std::string::npos) << page;
+    if (c.scour == 0) {
+      EXPECT_TRUE(p.Scoured.empty());
+      EXPECT_EQ(page.find("after scour"), std::string::npos) << page;
+      continue;
+    }
+    // From 0 at the scour depth, the existing ground's stress less that at the scour depth.
+    ASSERT_FALSE(p.Scoured.empty());
+    EXPECT_EQ(p.Scoured.front().y, c.scour);
+    EXPECT_NEAR(p.Scoured.front().x, 0, 1e-9);
+    const auto at_scour = std::find_if(p.Existing.begin(), p.Existing.end(), [&](auto e) { return e.y == c.scour; });
+    ASSERT_NE(at_scour, p.Existing.end());
+    EXPECT_NEAR(p.Scoured.back().x, p.Existing.back().x - at_scour->x, 1e-6);
+    EXPECT_EQ(p.Scoured.back().y, p.Existing.back().y);
+    for (const char* name : {"before scour", "after scour"}) EXPECT_NE(page.find(name), std::string::npos) << name << "\n" << page;
+  }
+  fs::remove_all(dir);
+}
+
+// A soil parameter panel with nothing to draw says why: the profile has no blow counts (a
+// clay profile), or no clay, shale or rock layer (a sand profile); not that the run did not
+// provide it, which is said only of what the run's JSON results were to give.
+TEST(RunnerPdfSoilPlots, EmptyPanelsSayWhatTheProfileLacks) {
+  struct Case {
+    const char* project;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"04-clay.kv8d", "the profile has no blow counts"},
+      {"10-belled-uplift.kv8d", "the profile has no clay, shale or rock layer"},
+  };
+  const fs::path dir = temp_dir();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    fs::copy_file(kSource / "examples" / "verification" / c.project, dir / c.project);
+    ASSERT_EQ(sh(q(kRunner) + " --json --pdf " + q(dir / c.project)).code, 0);
+    const std::string t = AllText(ReadPdf(fs::path(dir / c.project).replace_extension(".pdf")));
+    const std::size_t at = t.find("Soil parameters against depth\nBeside the soil column");
+    ASSERT_NE(at, std::string::npos);
+    const std::string page = t.substr(at, t.find("Page ", at) - at);
+    EXPECT_NE(page.find(c.says), std::string::npos) << page;
+    EXPECT_EQ(page.find("not available"), std::string::npos) << page;
+  }
+  fs::remove_all(dir);
+}
+
+// A shaft in uplift has no base resistance: the graphs leave out the Q-w curves (which
+// were a flat line of zeros) and say why, where they would follow the t-z curves.
+TEST(RunnerPdfGraphs, UpliftShowsNoQwCurvesAndSaysWhy) {
+  const fs::path dir = temp_dir();
+  fs::copy_file(kSource / "examples" / "verification" / "10-belled-uplift.kv8d", dir / "a.kv8d");
+  ASSERT_EQ(sh(q(kRunner) + " --pdf " + q(dir / "a.kv8d")).code, 0);
+  const std::string t = AllText(ReadPdf(dir / "a.pdf"));
+  const std::size_t tz = t.find("t-z curves (averaged)\n", t.find("Graphs\nCombined Plots"));
+  ASSERT_NE(tz, std::string::npos) << t;
+  const std::size_t none = t.find("Q-w curves (averaged)\nNone: a shaft in uplift has no base resistance", tz);
+  EXPECT_NE(none, std::string::npos) << t.substr(tz, 1500);
+  EXPECT_EQ(t.find("Tip Load, Q"), std::string::npos);
+  EXPECT_EQ(t.find("Tip Displacement, w"), std::string::npos);
   fs::remove_all(dir);
 }
 

@@ -72,11 +72,15 @@ TEST(AxisStepTest, RoundingStepOfARange) {
   }
 }
 
+// A line along the largest value of an axis (a layer's constant strength, a t-z curve's
+// plateau) would lie on the frame and vanish: that bound goes one step further out. A line
+// along the origin, and a curve that only touches a bound, keep the rounded bounds.
 TEST(ComputeBoundsTest, DataRangesRoundedOutwardWithTheOrigin) {
   struct Case {
     const char* what;
     std::vector<TFloatPoint> points;
     TFloatRect want;
+    bool yreversed = false;
   };
   const Case cases[] = {
       {"positive data from 2 to 7 start at 0", {{1, 2}, {3, 7}}, {0, 3, 0, 7}},
@@ -85,9 +89,22 @@ TEST(ComputeBoundsTest, DataRangesRoundedOutwardWithTheOrigin) {
       {"all y zero widened by 0.01", {{1, 0}, {5, 0}}, {0, 5, -0.01, 0.01}},
       {"single point at the origin", {{0, 0}}, {-0.01, 0.01, -0.01, 0.01}},
       {"NaN and inf points ignored", {{kNaN, 5}, {2, kInf}, {3, 7}, {-kInf, kNaN}}, {0, 3, 0, 7}},
+      {"cu 2200 constant in a layer, depth axis",
+       {{1000, 0}, {1000, 10}, {2200, 10}, {2200, 30}}, {0, 2300, 0, 30}},
+      {"N 20 down the whole profile", {{20, 0}, {20, 40}}, {0, 21, 0, 40}},
+      {"plateau at t = 12", {{0, 0}, {0.2, 12}, {3, 12}}, {0, 3, 0, 13}},
+      {"plateau just below the bound crowds the frame", {{0, 0}, {0.2, 1870}, {3, 1868}}, {0, 3, 0, 2000}},
+      {"plateau well below the bound", {{0, 0}, {0.2, 1750}, {3, 1750}}, {0, 3, 0, 1800}},
+      {"a curve that ends at the bottom crosses it",
+       {{0, 0}, {600, 58}, {620, 59}, {640, 60}}, {0, 700, 0, 60}},
+      {"negative constant value", {{-50, 0}, {-50, 20}}, {-60, 0, 0, 20}},
+      {"reversed axis keeps its order", {{5, 0}, {7, 30}, {9, 30}}, {0, 9, 40, 0}, true},
+      {"line along the origin stays", {{0, 0}, {0, 40}, {30, 50}}, {0, 30, 0, 50}},
+      {"a point at the edge is no line", {{1000, 0}, {2200, 30}}, {0, 2200, 0, 30}},
   };
   for (const Case& c : cases) {
-    const TGraphPlot g = GraphWith({c.points});
+    TGraphPlot g = GraphWith({c.points});
+    g.Yreversed = c.yreversed;
     const auto b = ComputeBounds(g);
     ASSERT_TRUE(b.has_value()) << c.what;
     EXPECT_NEAR(b->Left, c.want.Left, 1e-12) << c.what;
@@ -626,6 +643,18 @@ TEST_F(GraphPainterTest, LegendBoxAndLayerColumn) {
   EXPECT_TRUE(HasPixel(img, box, [](QColor c) {
     return c.red() > 180 && c.green() < 130 && c.blue() < 60;  // curve 2's name, vermillion
   }));
+
+  // Curves without markers are shown in the box by a piece of their line, in their colour,
+  // left of the name (not by a marker the graph does not draw).
+  const int row = y0 + 96 / 32 + QFontMetrics(PlotFont(14, false)).height() * 3 / 2 + 96 / 32;
+  const QRect sample(x0 + 1, row - 4, 96 / 8 - 1, 9);
+  EXPECT_FALSE(HasColour(img, sample, LineColor(1).rgb())) << "markers drawn in black";
+  g.Markers = 0;
+  {
+    QPainter p(&img);
+    DrawPlot(p, g, a);
+  }
+  EXPECT_TRUE(HasColour(img, sample, LineColor(1).rgb()));
 }
 
 TEST_F(GraphPainterTest, BadInputDrawsSomethingSensibleOrNothing) {
@@ -847,10 +876,12 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     }
     a.LegendPlace = c.place;
     QRect legend;
+    TDrawArea drawn;
     {
       QPainter p(&rec);
       DrawPlot(p, g, a);
       legend = PrintedLegendRect(p, g, a);
+      drawn = PrintedLayout(p, g, a);
     }
     const QRectF page(a.Bounds.Left, a.Bounds.Top, a.Bounds.Width(), a.Bounds.Height());
     for (const InkRecorder::Ink& ink : rec.inks) {
@@ -872,8 +903,9 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     EXPECT_TRUE(rec.Text(lastLabel(m.Finish.x, m.MarkSpacing.x))) << c.what;
     EXPECT_TRUE(rec.Text(lastLabel(m.Finish.y, m.MarkSpacing.y))) << c.what;
 
-    // The frame is drawn as one rectangle on the graph area.
-    const TPixelRect& ga = a.GraphArea;
+    // The frame is drawn as one rectangle on the graph area (narrowed when the legend
+    // stands beside it).
+    const TPixelRect& ga = drawn.GraphArea;
     bool frame = false;
     for (const InkRecorder::Ink& ink : rec.inks)
       frame |= ink.outline && ink.pen.color() == Qt::black &&
@@ -889,9 +921,10 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
     }
     EXPECT_TRUE(page.contains(QRectF(legend))) << c.what;
     // Also a box the user put at the lower right, where the curves end, moves to the
-    // nearest free place; a legend in 4 x text finds no free room on this page.
+    // nearest free place; a legend in 4 x text finds no free room on this page, neither in
+    // the graph nor beside it.
     if (c.sizeFont <= 20) {
-      EXPECT_EQ(HiddenCurvePieces(a, g, legend), 0) << c.what;
+      EXPECT_EQ(HiddenCurvePieces(drawn, g, legend), 0) << c.what;
     }
 
     // The grid: dotted, light grey, about 1/200 inch wide.
@@ -903,6 +936,109 @@ TEST_F(GraphPainterTest, PageAndPictureHoldEveryLabelTheLegendAndTheFrame) {
       EXPECT_LE(ink.pen.widthF(), a.PixelsPerInch.x() / 150.0 + 1) << c.what;
     }
     EXPECT_GT(grid, 4) << c.what;
+  }
+}
+
+// t-z curves of many depths cover the whole graph: no place inside hides no curve, so the
+// printed legend stands right of the graph (and of a layer column), which narrows for it;
+// labels, legend and frame stay on the target and apart. The window's layout is untouched.
+TEST_F(GraphPainterTest, LegendWithoutAFreePlaceStandsBesideTheGraph) {
+  for (const bool layers : {false, true}) {
+    TGraphPlot g;
+    g.XOnTop = false;
+    g.XCaption = "Axial Displacement, z";
+    g.YCaption = "Unit Load Transfer, t";
+    g.ShowLayers = layers;
+    for (int k = 0; k < 16; ++k) {
+      const double t = 2.0 + k;
+      g.AddLine("H=" + std::to_string(5 * k) + " ft",
+                {{0, 0}, {0.1, t * 0.6}, {0.3, t}, {1.0, t}, {3.0, t * 0.98}});
+    }
+    if (layers) {
+      g.SetLayerLineCount(1);
+      g.SetLayerCount(1);
+      g.LayerData(0, 0) = {7, 20};
+    }
+    ASSERT_TRUE(ResetView(g));
+    const std::string what = layers ? "with layers" : "without layers";
+    InkRecorder rec(QSize(3900, 2400), 600);
+    const TDrawArea a = PageArea(rec, g);
+    QRect legend;
+    TDrawArea drawn;
+    {
+      QPainter p(&rec);
+      DrawPlot(p, g, a);
+      drawn = PrintedLayout(p, g, a, &legend);
+      EXPECT_EQ(PrintedLegendRect(p, g, a), legend) << what;
+    }
+    // Inside, every place hides a curve.
+    EXPECT_GT(HiddenCurvePieces(a, g, QRect(LegendCorner(a, legend.size(), FreeLegendPlace(a, g, legend.size())),
+                                            legend.size())),
+              0) << what;
+    // Beside the graph and its layer column, on the target, hiding nothing.
+    const int right = layers ? drawn.LayersArea.Right : drawn.GraphArea.Right;
+    EXPECT_GT(legend.left(), right) << what;
+    EXPECT_LT(drawn.GraphArea.Right, a.GraphArea.Right) << what;
+    EXPECT_GE(drawn.GraphArea.Width(), a.GraphArea.Width() * 3 / 5) << what;
+    EXPECT_EQ(legend.top(), a.GraphArea.Top) << what;
+    const QRectF page(a.Bounds.Left, a.Bounds.Top, a.Bounds.Width(), a.Bounds.Height());
+    EXPECT_TRUE(page.contains(QRectF(legend))) << what;
+    EXPECT_EQ(HiddenCurvePieces(drawn, g, legend), 0) << what;
+    // Every text on the page; the names in the box, the tick labels clear of it.
+    for (const InkRecorder::Ink& ink : rec.Texts()) {
+      EXPECT_TRUE(page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink.rect)) << what << ": " << ink.text.toStdString();
+      if (ink.text.startsWith(QStringLiteral("H="))) {
+        EXPECT_TRUE(QRectF(legend).contains(ink.rect)) << what << ": " << ink.text.toStdString();
+      } else {
+        EXPECT_FALSE(QRectF(legend).intersects(ink.rect)) << what << ": " << ink.text.toStdString();
+      }
+    }
+  }
+  // A legend that fits somewhere free keeps the layout.
+  TGraphPlot g = CombinedCapacity();
+  ASSERT_TRUE(ResetView(g));
+  InkRecorder rec(QSize(3900, 5400), 600);
+  const TDrawArea a = PageArea(rec, g);
+  QPainter p(&rec);
+  const TDrawArea drawn = PrintedLayout(p, g, a);
+  EXPECT_EQ(drawn.GraphArea.Right, a.GraphArea.Right);
+}
+
+// A caption below the graph (the design charts' "Design Chart (0.25-in movement)") sits right
+// under its own graph, with the x axis caption and labels when they are at the bottom, and
+// leaves a quarter inch of the target blank below it: it does not run into what follows on
+// the page, the next chart's title.
+TEST_F(GraphPainterTest, CaptionBelowTheGraphBelongsToIt) {
+  for (const bool onTop : {true, false}) {
+    TGraphPlot g = CombinedCapacity();
+    g.XOnTop = onTop;
+    g.UserCaption = "Design Chart (0.25-in movement)";
+    g.UserCaptionOnTop = false;
+    ASSERT_TRUE(ResetView(g));
+    const std::string what = onTop ? "x axis on top" : "x axis at the bottom";
+    InkRecorder rec(QSize(3900, 2100), 600);
+    const TDrawArea a = PageArea(rec, g);
+    {
+      QPainter p(&rec);
+      DrawPlot(p, g, a);
+    }
+    const InkRecorder::Ink* caption = rec.Text(QStringLiteral("Design Chart (0.25-in movement)"));
+    const InkRecorder::Ink* axis = rec.Text(QStringLiteral("Ultimate Axial Capacity (tons)"));
+    ASSERT_TRUE(caption) << what;
+    ASSERT_TRUE(axis) << what;
+    const TPixelRect& ga = a.GraphArea;
+    // The gap to what is above the caption: the frame, or the x axis caption below it.
+    const double above = caption->rect.top() - (onTop ? ga.Bottom : axis->rect.bottom());
+    const double below = a.Bounds.Bottom - caption->rect.bottom();
+    EXPECT_GE(above, 0) << what;
+    EXPECT_LT(above, below) << what;
+    EXPECT_GE(below, a.PixelsPerInch.y() / 4) << what;
+    if (!onTop) {
+      // Labels, then the axis caption, then the graph's caption, none touching.
+      EXPECT_GT(axis->rect.top(), ga.Bottom) << what;
+      EXPECT_LE(axis->rect.bottom(), caption->rect.top()) << what;
+      EXPECT_LT(axis->rect.top() - ga.Bottom, a.PixelsPerInch.y() / 2) << what;
+    }
   }
 }
 

@@ -220,13 +220,14 @@ TEST(GraphCatalogue, DefinesTheTwentySixGraphsInOrder) {
        "Depth", "L2", true},
       {kPltCombinedSettle, "pltCombinedSettle", "Combined Plots of Load vs Settlement",
        "Axial Load", "F2", "Settlement", "L", true},
-      {GraphIndex(kPltChart1 + 8), "PltChart9", "Design Chart 9", "Axial Capacity", "F2", "Depth",
+      {GraphIndex(kPltChart1 + 8), "PltChart9", "Design Chart 9", "Axial Load at the Movement", "F2",
+       "Depth", "L2", true},
+      {kPltChart10, "PltChart10", "Design Chart  10", "Axial Load at the Movement", "F2", "Depth",
        "L2", true},
-      {kPltChart10, "PltChart10", "Design Chart  10", "Axial Capacity", "F2", "Depth", "L2", true},
       {kPltQw, "pltQw", "Q-w curves (averaged)", "Tip Displacement, w", "L", "Tip Load, Q", "F2",
        false},
       {kPltTzAdd, "pltTzAdd", "Additional t-z curves (averaged)", "Axial Displacement, z", "L",
-       "Unit Load Transfer, t", "F/L^2", false},
+       "Unit Load Transfer, t", "F/L2^2", false},
   };
   for (const Row& r : rows) {
     const TGraphPlot& g = c[r.index];
@@ -393,7 +394,8 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
     const std::size_t at = s + 181 + 23 * static_cast<std::size_t>(j);
     EXPECT_EQ(g[kPltTz].LineName(j), "H=" + project::FormatGeneral(w[at + 2], 15) + " ft");
     for (int k = 0; k < 10; ++k) {
-      EXPECT_EQ(g[kPltTz].Data(j, k).y, w[at + 3 + 2 * k]);
+      // t in lb/ft2, as every other stress of the results (the engine writes lb/in2).
+      EXPECT_EQ(g[kPltTz].Data(j, k).y, 144 * w[at + 3 + 2 * k]);
       EXPECT_EQ(g[kPltTz].Data(j, k).x, w[at + 4 + 2 * k]);
     }
   }
@@ -405,6 +407,7 @@ TEST(PlotReaderRuns, SoilTipLoadsCapacityThreeSettlementCurvesAndTheTzPart) {
   EXPECT_EQ(g[kPltQw].Data(0, 9).x, w[q + 4 + 19]);
   EXPECT_EQ(g[kPltTzAdd].LineCount(), 0);
   for (const TGraphPlot& each : g) EXPECT_EQ(each.Units(), 1);
+  EXPECT_EQ(g[kPltTz].YAxisCaption(), "Unit Load Transfer, t (lbs/ft^2)");
 }
 
 TEST(PlotReaderRuns, ElevationAxisTurnsDepthsIntoElevations) {
@@ -838,6 +841,9 @@ TEST(PlotReaderRules, DesignChartIsReadOnlyBelowTheSettlementCount) {
     TGraphPlot chart;
     ReadPltChart(chart, 1, reader, c.n, c.ntry, 1, c.units);
     EXPECT_EQ(chart.Caption, c.caption);
+    // The x axis names what is plotted: the load at the chart's movement.
+    if (c.n < c.ntry)
+      EXPECT_EQ(chart.XCaption, c.units == 2 ? "Axial Load at 0.5-m Movement" : "Axial Load at 0.5-in Movement");
     if (c.n >= c.ntry) {
       EXPECT_EQ(chart.LineCount(), 0);
       EXPECT_EQ(reader.Line(), 0);

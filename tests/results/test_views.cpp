@@ -432,6 +432,87 @@ class ViewsTest : public QObject {
     QVERIFY(printed.Line * 800 >= page.height());
   }
 
+  void scourExclusionZonesAndTip() {
+    // Under the GEC-10 2018 set the scour line; under either set the zones without side
+    // resistance at the top and the bottom of the shaft and its tip, all where the depth axis
+    // puts them, labelled clear of the layer labels and of one another, in the window (default
+    // and narrow) and on the printed page.
+    auto p = MakeProject(3, 1, 0, 50, {{2, 30}, {1, 80}});
+    p->data.WTD = 12;
+    p->data.TOPLENG = 5;
+    p->data.BS = 3;
+    p->data.MethodSet = korva::settings::MethodSet::kGec10_2018;
+    p->data.ScourDepth = 6;
+    TDlgSideView view(*p);
+    const auto check = [&](const TSidePicture& pic, const QString& at, bool full) {
+      const auto row = [&](double depth) { return pic.ToPixel(0, depth + 6).y(); };  // ground at 2D
+      QVERIFY2(pic.HasScour && pic.ScourRow == row(6), qPrintable(at));
+      QCOMPARE(pic.Zones.size(), std::size_t(2));
+      QCOMPARE(pic.Zones[0].Top, row(0));
+      QCOMPARE(pic.Zones[0].Bottom, row(5));
+      QCOMPARE(pic.Zones[1].Top, row(47));
+      QCOMPARE(pic.Zones[1].Bottom, row(50));
+      QVERIFY2(pic.HasTip && pic.TipRow == row(50), qPrintable(at));
+      if (full) {
+        QCOMPARE(pic.ScourLabel.Text, QStringLiteral("Scour (depth= 6)"));
+        QCOMPARE(pic.Zones[0].Label.Text, QStringLiteral("Top exclusion zone (0 - 5)"));
+        QCOMPARE(pic.Zones[1].Label.Text, QStringLiteral("Bottom exclusion zone (47 - 50)"));
+        QCOMPARE(pic.TipLabel.Text, QStringLiteral("Tip (depth= 50)"));
+      }
+      // Every label in the drawing, beside the shaft, apart from the others.
+      // (In a small window a mark whose label finds no room is drawn without it.)
+      std::vector<TSideText> labels;
+      for (const TSideText& t : {pic.WaterLabel, pic.ScourLabel, pic.Zones[0].Label, pic.Zones[1].Label, pic.TipLabel})
+        if (!t.Text.isEmpty()) labels.push_back(t);
+      QVERIFY2(full || labels.size() >= 2, qPrintable(at));
+      for (const TSideBand& b : pic.Bands) labels.insert(labels.end(), b.Label.begin(), b.Label.end());
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY2(pic.Plot.contains(labels[i].Rect), qPrintable(at + labels[i].Text));
+        QVERIFY2(labels[i].Rect.right() < pic.ShaftLeft || labels[i].Rect.left() > pic.ShaftRight, qPrintable(at + labels[i].Text));
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+          QVERIFY2(!labels[i].Rect.intersects(labels[j].Rect), qPrintable(at + labels[i].Text + " / " + labels[j].Text));
+      }
+    };
+    check(view.Picture(), QStringLiteral("window: "), true);
+    view.resize(300, 420);
+    view.Layout();
+    check(view.Picture(), QStringLiteral("narrow window: "), false);
+    view.resize(240, 180);
+    view.Layout();
+    check(view.Picture(), QStringLiteral("smallest window: "), false);
+    QImage img(1123, 794, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    TSidePicture page;
+    {
+      QPainter painter(&img);
+      page = view.DrawPage(painter, img.rect());
+    }
+    check(page, QStringLiteral("page: "), true);
+    // Drawn: the scour line across the drawing, the tip line across the shaft.
+    const auto drawn = [&](int y, int from, int to, QColor c) {
+      for (int x = from; x <= to; ++x)
+        if (img.pixelColor(x, y) == c) return true;
+      return false;
+    };
+    QVERIFY(drawn(page.ScourRow, page.Plot.left() + 2, page.ShaftLeft - 2, QColor(0x9c, 0x3d, 0x10)));
+    QVERIFY(drawn(page.TipRow, page.ShaftLeft - 6, page.ShaftLeft - 1, QColor(0xb0, 0x10, 0x30)));
+
+    // The 1999 methods ignore the scour depth: no line. The tip gives its elevation too.
+    p->data.MethodSet = korva::settings::MethodSet::kFhwa1999;
+    p->data.UseElevation = 1;
+    p->data.ValElevation = 100;
+    view.resize(800, 600);
+    view.Rebuild();
+    QVERIFY(!view.Picture().HasScour);
+    QCOMPARE(view.Picture().TipLabel.Text, QStringLiteral("Tip (elevation= 50; depth= 50)"));
+    // Without a shaft length (drawn to the last layer) there is no tip and no bottom zone.
+    p->data.PD = 0;
+    view.Rebuild();
+    QVERIFY(!view.Picture().HasTip);
+    QCOMPARE(view.Picture().Zones.size(), std::size_t(1));
+  }
+
   // ---- Combined plots ----
 
   void sizeFactorSteps() {

@@ -134,6 +134,73 @@ class Published:
     def mean(self, fn, a, b):
         return pub.integrate_pieces(fn, [a, *[il.bottom_in for il in self.inp.layers if a < il.bottom_in < b], b]) / (b - a)
 
+    # -- the 2018 set on layer means (BTCL18 App. A) --
+    def layer_parts(self, L, HB=0.0):
+        """The parts of the layers that the side of a shaft of length L covers, below the scour
+        depth and the top length, above the bottom length and the bell: (layer, top, bottom)."""
+        inp = self.inp
+        a, b = max(inp.toplen, inp.scour), L - inp.bs - HB
+        return [(il, max(a, il.top_in), min(b, il.bottom_in)) for il in inp.layers
+                if min(b, il.bottom_in) > max(a, il.top_in)]
+
+    def mean_values(self, il):
+        """The values of a sand or clay layer at a depth whose means App. A's chain takes."""
+        inp = self.inp
+
+        def at(z):
+            pre = self.sv(z)
+            if il.kind == SAND:
+                N = self.val(il, "N", z)
+                cn = g18.overburden_factor(pre)
+                pt, pb = il.phi_entered
+                phi = self.val_raw(il, il.phi_entered, z) if (pt > 0 and pb > 0) else 0.0
+                return dict(N=N, n1=cn * N, n1sq=(cn * N) ** 2, cn=cn, pre=pre,
+                             post=pre - self.sv(inp.scour), phi=phi)
+            su = self.val(il, "cu", z)
+            return dict(su=su, ciuc=g18.ciuc_strength(su, pre, il.strength_test)[1], pre=pre)
+        return at
+
+    def layer_mean_chain(self, il, a, b, slices=False):
+        """App. A's chain on the means of the part [a, b] of a sand or clay layer: the means as
+        integrals over the part (Simpson's rule), or with slices=True at the middles of its
+        one-foot slices (k - 1, k] cut at a and b, weighted by length (to size the effect of
+        KORVA's slices on the published value). The chain's dict, fs in lb/ft2."""
+        at = self.mean_values(il)
+        if slices:
+            m = g18.Means()
+            edges = sorted({a, b, *range(math.ceil(a), math.floor(b) + 1)})
+            for lo, hi in zip(edges, edges[1:]):
+                if a <= lo < hi <= b:
+                    m.add(hi - lo, **at((lo + hi) / 2))
+        else:
+            m = g18.part_means(a, b, at)
+        if il.kind == SAND:
+            ch = g18.beta_chain(m["N"], m["pre"], m["post"], il.sand_m, m["phi"] if m["phi"] > 0 else None,
+                                n1=m["n1"], cn=m["cn"], round_phi=self.inp.round_phi)
+            ch["n1_60_cov"] = m.cov("n1", "n1sq")
+            return ch
+        return g18.alpha_chain(m["su"], m["pre"], il.strength_test, ciuc=m["ciuc"])
+
+    def layer_mean_fs(self, il, a, b, slices=False):
+        """The layer's unit side resistance on its means (lb/ft2), with the layer's own limit
+        and, in uplift, the reduction factor."""
+        f = self.layer_mean_chain(il, a, b, slices)["unit_side_resistance"]
+        lim = self.p.layers[il.n - 1].side_limit * self.f.stress
+        if lim > 0:
+            f = min(f, lim)
+        return f * (self.inp.rcycl if self.inp.kcycl == 2 else 1.0)
+
+    def side_layer_means(self, L, D, HB=0.0, slices=False):
+        """QS (tons) on layer means: the sum over the parts of sand and clay of pi B (b - a) fs
+        of the part; the other layers' parts integrated depth by depth."""
+        q = 0.0
+        for il, a, b in self.layer_parts(L, HB):
+            if il.kind in (SAND, CLAY):
+                q += math.pi * D * (b - a) * self.layer_mean_fs(il, a, b, slices) / 2000
+            else:
+                q += math.pi * D * pub.integrate_pieces(self.fs, [a, b]) / 2000
+        return q
+
     # -- base resistance, tons --
     def base(self, L, D, Bb=None):
         inp = self.inp

@@ -140,7 +140,7 @@ class Context:
             w = f"{tag} step {z:g} ft"
             self.check("depth steps", w + " depth", st["depth"], self.L(z))
             self.check("depth steps", w + " effective stress", st["effective_stress"], self.stress(s.sigv), 1e3)
-            self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs * 2000), 1e3)
+            self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs_unit * 2000), 1e3)
             self.check("depth steps", w + " side resistance", st["side_resistance"], self.load(s.QS), 1e2)
             self.check("depth steps", w + " base resistance", st["base_resistance"], self.load(s.QB), 1e2)
             if s.AB > 0 and s.QB > 1e-4:

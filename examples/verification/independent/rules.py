@@ -4,9 +4,11 @@ This module imports nothing from the program and reads none of its files. It rep
 technical manual states the program does: the one-foot depth steps, the estimation of parameters
 left at zero, the unit side and base resistance of each soil and rock type with the program's
 constants (pi as 3.142, 57.29 degrees per radian, the rounded unit factors), the averaging zone
-below the base, the table of results and the design length. Where these rules depart from the
-published methods, the published value is computed separately (published.py) and the difference
-is printed with its reason.
+below the base, the table of results and the design length; under the GEC-10 2018 set (its
+equations from published_gec10.py, where and over what KORVA evaluates them in rules_gec10.py:
+per depth step, or on layer means) the scour depth and its effect on every method. Where these
+rules depart from the published methods, the published value is computed separately
+(published.py, published_gec10.py, capacity.py) and the difference is printed with its reason.
 
 Internal units, as the manual states them: ft, tons of 2000 lb, lb/ft3, lb/ft2 in the side
 formulas, tons/ft2 for unit resistances, tons/ft2 for moduli.
@@ -38,8 +40,9 @@ def interp_ends(top, bottom, zrel, h):
 
 
 def table_key(z):
-    """The whole foot of the depth table that a depth z belongs to: the smallest k >= z."""
-    return math.ceil(round(z, 6))
+    """The whole foot of the depth table that a step at depth z fills: z rounded to whole feet
+    (halves up), as the program rounds depths."""
+    return rnd(round(z, 6))
 
 
 def table(xs, ys, x):
@@ -92,9 +95,12 @@ class Inputs:
             lmin, lstep, dstep, s = p.charts
             self.charts = (lmin * L, lstep * L, dstep * L, list(s))
         self.tz_depths = [d * L for d in p.tz_depths]
-        # the method set (settings section): GEC-10 2018 rules in rules_gec10.py
+        # the method set (settings section): GEC-10 2018 rules in rules_gec10.py, per step or on
+        # layer means, phi' from (N1)60 rounded to a whole degree or not
         self.gec10 = p.gec10
         self.scour = p.scour_depth * L if p.gec10 else 0.0
+        self.layer_mean = p.settings.get("gec10.evaluation") == "layer_mean"
+        self.round_phi = p.settings.get("gec10.round_phi") == "1"
         self.layers = []
         top = 0.0
         for k, lay in enumerate(p.layers):
@@ -379,8 +385,9 @@ class RuleAnalysis:
                     il.coef = [alpha_clay(cu[0]), alpha_clay(cu[1])]
                 nc = inp.get(il, "Nc")
                 if nc[0] <= 1e-8 and nc[1] <= 1e-8:
+                    # under the 2018 set the base's depth below the scour depth
                     lim = 9.0 if il.kind == CLAY else 7.0
-                    il.v["Nc"] = [nc_estimate(z, inp.dstart, lim)
+                    il.v["Nc"] = [nc_estimate(max(z - inp.scour, 0.0), inp.dstart, lim)
                                   for z in (il.top_in, il.bottom_in)]
                     il.nc_estimated = True
         for il in inp.layers:
@@ -439,6 +446,7 @@ class RuleAnalysis:
         gec = inp.gec10
         zs = inp.scour
         sig_zs = sig(zs) if gec and zs > 0 else 0.0
+        lm = G18.LayerMeans(inp) if gec and inp.layer_mean else None
         wr = WeakRock(inp)
         steps = []
         QS = QSL = 0.0
@@ -469,6 +477,7 @@ class RuleAnalysis:
                 frac, ze = G18.slice_part(z, zs) if gec else (1.0, z - 0.5)
                 s.frac, s.ze = frac, ze
                 sig_used = sigv - sig_zs if gec else sigv
+                z_base = max(z - zs, 0.0) if gec else z    # the depth factors of a base below scour
                 N = val("N")
                 gamma = val("gamma")
                 tranlm = il.tranlm / 2000
@@ -558,7 +567,12 @@ class RuleAnalysis:
                     s.weak = q
                 # side resistance
                 fs = 0.0
-                if coef > 0:
+                s.fs_unit = 0.0     # the unit side resistance over the step's slice
+                if lm is not None and il.kind in (SAND, CLAY):
+                    fs, QS, QSL = lm.step(s, il, z, lambda ends, zz: interp_ends(*ends, zz - il.top, H),
+                                          sig, sig_zs, perim, tranlm, QS, QSL)
+                    s.fs_unit = fs / frac if frac > 0 else 0.0
+                elif coef > 0:
                     if inp.kcycl == 2:
                         fbase = inp.rcycl * fbase
                         if inp.ratio > 1:
@@ -593,6 +607,7 @@ class RuleAnalysis:
                                                    (ROCK_EITHER, ROCK) else None)
                     if tranlm > 0.0001:
                         fs = min(fs, tranlm)
+                    s.fs_unit = fs if frac > 0 else 0.0
                     if gec:     # the limit applies before the scaling by the part below scour
                         fs *= frac
                     if il.kind == WEAK_ROCK and qsw is None:
@@ -605,7 +620,7 @@ class RuleAnalysis:
                     nc = interp_ends(*inp.get(il, "Nc"), zrel, H)
                     cut, cub = inp.get(il, "cu")
                     cu = C / 2000 if (cut > 1e-5 or cub > 1e-5) else N / 10
-                    Fr = fr_clay(g.BD, z, cu)
+                    Fr = fr_clay(g.BD, z_base, cu)
                     q = nc * cu
                     if il.kind == CLAY:
                         q = min(q, 40.0)
@@ -642,22 +657,25 @@ class RuleAnalysis:
                         qb = qbu * AB
                         if g.BD > 4.17 and inp.imod == 1:
                             qb *= 50 / (12 * g.BD)
-                    if 10 * g.BD > z and inp.imod == 1:
-                        qb *= z / (10 * g.BD)
+                    if 10 * g.BD > z_base and inp.imod == 1:
+                        qb *= z_base / (10 * g.BD)
                 if qmax < -1e-6:
                     qb = abs(qmax) * AB
                 if AB > 0 and qmax < qb / AB:
                     qb = AB * abs(qmax)
-                if inp.kcycl == 2:
-                    qb = 0.0
-                s.N = N
+                if inp.kcycl == 2 or (gec and zs > 0 and z <= zs):
+                    qb = 0.0     # no base at or above the scour depth: that soil is gone
+                s.N, s.qmax = N, qmax
                 s.QB, s.AB, s.rockstep = qb, AB, rockstep
                 steps.append(s)
         g.steps = steps
-        # the depth table: the entry of the whole foot k holds the step whose slice ends in
-        # (k - 1, k]; a later step takes the place of an earlier one (a fractional top length puts
-        # the first layer's last step half a foot into the next layer, whose first step follows)
+        # the depth tables (technical manual, Layer depths on the one-foot grid): the base of a
+        # step at z is the entry round(z), its running side resistance that of the row of length
+        # round(z + BEX); a later step takes the place of an earlier one (a fractional top length
+        # puts the last step of its layer half a foot into the next layer, whose first step
+        # follows on the same whole foot)
         g.by_depth = {table_key(s.depth): s for s in steps}
+        g.by_row = {table_key(s.depth + g.BEX): s for s in steps}
         g.nzone = nzone
         g.qsw = qsw
         g.weak = wr
@@ -704,9 +722,24 @@ class RuleAnalysis:
     def qb_at(self, g, d):
         return g.by_depth.get(table_key(d))
 
+    def row_step(self, g, L):
+        """The step whose running side resistance the row of length L reads."""
+        return g.by_row.get(L)
+
+    def shaft_fs(self, g, L):
+        """The unit side resistance (tons/ft2 times the slice) of each step as the shaft of length
+        L sees it: per step the steps' own; on GEC-10 2018 layer means each sand and clay layer
+        the shaft reaches carries that shaft's value of it over all its slices."""
+        if not (self.inp.gec10 and self.inp.layer_mean):
+            return [s.fs for s in g.steps]
+        s = self.row_step(g, L)
+        return G18.shaft_fs(g.steps, s.depth if s is not None else -1.0)
+
     def averaged(self, g, L):
         """Base resistance of a base at depth L, averaged over the zone below it."""
         inp = self.inp
+        if inp.gec10 and inp.kcycl == 1 and self.layer_at(L).kind == SAND:
+            return self.gec10_sand_base(g, L, max(1, g.nzone))
         if g.D < 1:
             s = self.qb_at(g, L)
             return s.QB if s else 0.0
@@ -715,8 +748,6 @@ class RuleAnalysis:
             s = self.qb_at(g, L)
             return s.QB if s else 0.0
         first = self.qb_at(g, L + 1)
-        if inp.gec10 and self.layer_at(L).kind == SAND:
-            return self.gec10_sand_base(g, L, n)
         num = den = 0.0
         last_soil = None
         for j in range(n):
@@ -734,7 +765,8 @@ class RuleAnalysis:
 
     def gec10_sand_base(self, g, L, n):
         """The 2018 base in sand: 0.60 times the arithmetic mean of the blow count over the zone's
-        steps (a strong-rock step with the last blow count of sand, another soil with its own)."""
+        steps (a strong-rock step with the last blow count of sand, another soil with its own), on
+        the base area, within the layer's limit on the unit base resistance at the base."""
         total, last = 0.0, 0.0
         for j in range(n):
             s = self.qb_at(g, L + 1 + j)
@@ -745,7 +777,12 @@ class RuleAnalysis:
                 if s.kind == SAND:
                     last = v
             total += v
-        return G18.sand_base_tsf(total / n) * g.AB
+        qb = G18.sand_base_tsf(total / n) * g.AB
+        at = self.qb_at(g, L)
+        qmax = at.qmax if at is not None else 1e10
+        if qmax < -1e-6:
+            return abs(qmax) * g.AB
+        return min(qb, g.AB * qmax) if g.AB > 0 else qb
 
     def rows(self, g):
         inp = self.inp
@@ -757,8 +794,7 @@ class RuleAnalysis:
         g.design = None
         for L in range(lfirst, llast + 1):
             r = {"length": L}
-            zstep = L - rnd(g.BEX)
-            s = self.qb_at(g, zstep)
+            s = self.row_step(g, L)
             qs = s.QS if s else 0.0
             qsl = s.QSL if s else 0.0
             vol = (L - g.HB) * PI / 4 * D * D / 27 + g.VU

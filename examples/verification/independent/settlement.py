@@ -13,17 +13,20 @@ def walk_input(an, g):
     inp = an.inp
     design = g.design
     L = design["length"]
+    # The unit side resistance of each step as this shaft sees it (on GEC-10 2018 layer means,
+    # each layer's value of this shaft's part of it).
+    fs = dict(zip(map(id, g.steps), an.shaft_fs(g, L)))
     layers = []
     for il in inp.layers:
         st = [s for s in g.steps if s.layer is il]
-        ft = st[0].fs * 2000 / 144 if st else 0.0
-        fb = st[-1].fs * 2000 / 144 if st else 0.0
+        ft = fs[id(st[0])] * 2000 / 144 if st else 0.0
+        fb = fs[id(st[-1])] * 2000 / 144 if st else 0.0
         layers.append((il.top * 12, il.bottom * 12, il.kind, ft, fb))
     profile = []
     for r in g.rows:
         s = r["step"]
         if s is not None:
-            profile.append((s.depth * 12, s.fs * 2000 / 144))
+            profile.append((s.depth * 12, fs[id(s)] * 2000 / 144))
     return W.WalkInput(D=g.D * 12, Db=g.BD * 12, L=L * 12, QB=an.averaged(g, L) * 2000, Hb=g.HB * 12,
                        E=inp.ec_walk_psi, toplen=inp.toplen * 12, bex=g.BEX * 12, layers=layers,
                        profile=profile, tip_type=g.tip_layer.kind)
