@@ -111,6 +111,10 @@ PATHS = [
     ("g18-layer-mean", "GEC-10 2018 on layer means: sand (β chain on the means) and clay (α on the mean "
                        "CIUC strength, UC, UU and CIUC tests)"),
     ("g18-lm-scour", "GEC-10 2018 on layer means: the means of a layer's part below a scour depth"),
+    ("g18-lm-lrfd", "GEC-10 2018 on layer means: LRFD with each layer's factor, the check against a "
+                    "factored load (passing and failing)"),
+    ("g18-lm-exclusion", "GEC-10 2018 on layer means: the bottom exclusion ends the tip layer's part"),
+    ("g18-round-phi", "GEC-10 2018: φ′ from (N1)60 rounded to a whole degree, a given φ′ kept"),
 ]
 
 # Reasons for the differences between KORVA and the published method (program rules). A reason

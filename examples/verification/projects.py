@@ -312,3 +312,25 @@ add(Project("51-gec10-layer-means", "Verification 51: GEC-10 2018 layer means, s
                     Layer(SAND, 70, dict(gamma=130, N=30), dict(gamma=130, N=40), side_procedure=2,
                           phi_side=0.55, phi_base=0.5)],
             settings=LM))
+
+add(Project("52-gec10-lm-scour-e2", "Verification 52: GEC-10 2018 layer means, 8 ft scour (E2), phi' rounded",
+            method_set=G18, scour_depth=8, compare_sets=True, d_min=4, water_table=0,
+            load_or_depth=40,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=15), dict(gamma=125, N=25)),
+                    Layer(SAND, 40, dict(gamma=125, phi=36, N=22)),
+                    Layer(CLAY, 60, dict(gamma=120, cu=1800))],
+            settings={**LM, "gec10.round_phi": "1"}))
+
+add(Project("53-gec10-lm-e11", "Verification 53: GEC-10 2018 layer means, E11, factored load 190 tons",
+            method_set=G18, compare_sets=True, lrfd=1, d_min=4, water_table=0, load_or_depth=50,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)],
+            settings={**LM, "load.factored": "190"}))
+
+add(Project("54-gec10-lm-e11-round-phi", "Verification 54: GEC-10 2018 layer means, E11, phi' rounded, 1B excluded",
+            method_set=G18, lrfd=1, d_min=4, bottom_length=4, water_table=0, load_or_depth=50,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)],
+            settings={**LM, "gec10.round_phi": "1", "load.factored": "200"}))

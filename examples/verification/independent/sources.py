@@ -151,7 +151,24 @@ ENTRIES = [
       23000, lambda: g18.rock_chain(250000)["unit_side_resistance"], tol=1e-4),
     e("sand base 0.60 N̄60 ≤ 30 tsf", PUBLISHED, "0.60, 30", "BTCL18 App. A p. A-11; sheet E8: 23.55 tsf", 23.55,
       lambda: g18.sand_base_tsf(39.25), tol=1e-9),
+    e("φ′ rounded to a whole degree (option gec10.round_phi)", PUBLISHED, "halves away from zero",
+      "BTCL18 App. A (inferred: its table holds whole degrees); sheet E11: 41.25° gives 41°", 41,
+      lambda: g18.beta_chain(20, 939, 939, n1=31.21, round_phi=True)["friction_angle"], tol=1e-12),
+    e("COV of (N1)60 on layer means", PUBLISHED, "population (divided by the length)",
+      "BTCL18 App. A p. A-8 (below 45 %; the divisor n inferred); sheet E1: 10.61 %", 0.1061,
+      lambda: _cov([18.74, 23.20, 18.12, 22.25]), tol=2e-4),
+    e("layer means over one-foot slices at their middles", OWN, "length-weighted",
+      "KORVA's rule; BTCL18 App. A takes the layer's samples", where="problems 51 to 54 (the slices' effect computed)"),
 ]
+
+
+def _cov(values):
+    """The rule's coefficient of variation (Means, as the layer-mean rule takes it) of values of
+    equal weight."""
+    m = g18.Means()
+    for v in values:
+        m.add(1.0, x=v, x2=v * v)
+    return m.cov("x", "x2")
 
 
 def check():
