@@ -113,6 +113,8 @@ PATHS = [
     ("g18-lm-scour", "GEC-10 2018 on layer means: the means of a layer's part below a scour depth"),
     ("g18-lm-lrfd", "GEC-10 2018 on layer means: LRFD with each layer's factor, the check against a "
                     "factored load (passing and failing)"),
+    ("g18-igm-scour", "GEC-10 2018: decomposed rock cut by the scour depth, its stress at the middle of "
+                      "the part below it"),
     ("g18-lm-exclusion", "GEC-10 2018 on layer means: the bottom exclusion ends the tip layer's part"),
     ("g18-round-phi", "GEC-10 2018: φ′ from (N1)60 rounded to a whole degree, a given φ′ kept"),
 ]

@@ -12,7 +12,7 @@ exact stresses and π (independent/capacity.py).
 import copy
 import math
 
-from problems import problem, R, jpass, jrow, capacity_keys
+from problems import problem, R, jpass, jrow, jstep, capacity_keys
 from independent.capacity import Published
 from independent.reasons import Reason, printed
 from independent import published as pub
@@ -462,3 +462,25 @@ def p50(C):
     C.key("QS at the design length, with and without the scour depth", "tons", jrow(C)["qs"],
           ref.design["qs"], None)
     compare_checks(C)
+
+
+@problem("55-gec10-scour-in-decomposed-rock", "GEC-10 2018: decomposed rock cut by the scour depth, the stress "
+         "below two diameters under the design depth", ["g18-scour", "g18-igm-scour"])
+def p55(C):
+    pb = Published(C.p)
+    g = C.passes[0]
+    il = C.an.inp.layers[0]
+    zs = C.an.inp.scour
+    zm = (zs + il.bottom) / 2
+    C.say("Decomposed rock keeps its 1999 method (OTH96 with KORVA's rules) under the 2018 set and "
+          "takes the stress after scour. Down to two diameters below the design depth (20 + 2·3 = 26 "
+          "ft) that is the stress at the step; deeper, KORVA's rule takes the stress at the middle of "
+          f"the layer, here of its part below the scour depth of 4.5 ft: at {zm:g} ft, from the mean "
+          "unit weight, less the stress at the scour depth.")
+    for z in (12, 40):
+        s = C.an.qb_at(g, z)
+        at_mid = z >= 26
+        C.key(f"stress the method takes at {z} ft (after scour, at {zm if at_mid else z:g} ft)", "lb/ft²", None,
+              s.igm_stress, pb.sv(zm if at_mid else z) - pb.sv(zs), check=False, digits=1)
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs_unit * 2000, None, digits=1)
+    chain_checks(C)

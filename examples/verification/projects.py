@@ -334,3 +334,7 @@ add(Project("54-gec10-lm-e11-round-phi", "Verification 54: GEC-10 2018 layer mea
                     Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
                           phi_base=0.4)],
             settings={**LM, "gec10.round_phi": "1", "load.factored": "200"}))
+
+add(Project("55-gec10-scour-in-decomposed-rock", "Verification 55: GEC-10 2018, decomposed rock cut by a 4.5 ft scour",
+            method_set=G18, scour_depth=4.5, d_min=3, water_table=10, load_or_depth=20,
+            layers=[Layer(IGM_SAND, 50, dict(gamma=125, N=50, nu=0.3, EL=50000, Ds=3))]))

@@ -538,17 +538,20 @@ class RuleAnalysis:
                     if z < target + 2 * B:
                         sv = sig_used
                     else:
+                        # at the middle of the layer (under the 2018 set of its part below
+                        # the scour depth), from the mean unit weights; after scour
                         sv = 0.0
+                        zm = (max(il.top, zs if gec else 0.0) + il.bottom) / 2
                         for other in inp.layers:
                             gt, gb = inp.get(other, "gamma")
                             if other is il:
-                                sv += (gt + gb) / 4 * (other.bottom - other.top)
+                                sv += (gt + gb) / 2 * (zm - other.top)
                                 break
                             sv += (gt + gb) / 2 * (other.bottom - other.top)
-                        zm = (il.top + il.bottom) / 2
                         if zm >= inp.wtd:
                             sv -= GW * (zm - inp.wtd)
-                        sv -= sig_zs
+                        if gec and zs > 0:
+                            sv = max(sv - sig_zs, 0.0)
                     s.igm_stress = sv
                     if sv > 0:
                         ph = math.atan((N / (12.2 + 20.3 * sv / 2115.7)) ** 0.34)
