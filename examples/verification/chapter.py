@@ -34,7 +34,8 @@ SOURCES = [
              "RO88)."),
     ("BTCL18", "Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled "
                "Shafts: Construction Procedures and Design Methods. GEC-10, FHWA-NHI-18-024. "
-               "Appendix A (the worked example) and the equations it cites: Chen and Kulhawy (1993) "
+               "Appendix A (the worked example, which applies its chain to layer means, and with "
+               "φ′ in whole degrees) and the equations it cites: Chen and Kulhawy (1993) "
                "for the UU and UC strengths, Kulhawy, Prakoso and Akbas (2005) for rock. The "
                "worked values E1 to E11 are those of the project's method sheet for the 2018 set, "
                "computed from these equations and printed to four significant figures."),
@@ -217,6 +218,20 @@ def markdown(done, paths, problems):
         f"fa,r/fa of a smooth weak-rock socket) that is compared instead. Each problem of a path "
         f"that depends on its inputs' range states the path it takes, checked on the rule's own "
         f"values. " + summary(done, total),
+        "",
+        "## Properties of the one-foot grid that the problems show",
+        "",
+        "A top length TOPLEN that is not a whole number of feet shifts the depth steps of the layer "
+        "that holds it off the whole feet: the layer takes int(z~bottom~) − int(TOPLEN) steps at "
+        "TOPLEN + 1, TOPLEN + 2, … ft, each standing for the one-foot slice above it, so that the "
+        "last step of that layer reaches the top length's fraction of a foot into the next layer "
+        "(half a foot for TOPLEN = 10.5 ft: the step at 45.5 ft of a layer ending at 45 ft), whose "
+        "first step, on the next whole foot, takes its place in the depth table. The row of length "
+        "L reads the step whose depth (plus BEX) rounds to L: with TOPLEN = 10.5 ft the row of 40 "
+        "ft credits the side resistance from 10.5 to 39.5 ft, half a foot less than the published "
+        "integral to the tip. This is the program's documented grid (chapter \"Layer "
+        "depths on the one-foot grid\"), not a fault; problem 28 shows the difference with the size "
+        "of that half foot as its bound.",
         "",
         "## Computation paths and the problems that check them",
         "",
