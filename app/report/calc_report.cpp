@@ -1384,7 +1384,7 @@ void DesignBasisSection(Builder& b, const Inputs& in) {
 QString Limit(double v) { return v > 0 ? Num(v) : QStringLiteral("no limit"); }
 
 // The GEC-10 2018 method set: per layer its method and the chain at the mid-depth of its part
-// below the scour depth, as the report lists them.
+// below the scour depth (on layer means: on the means of that part), as the report lists them.
 void Gec10Section(Builder& b, const Inputs& in) {
   const TGec10Section& g = in.Report.Gec10;
   if (!g.Present) return;
@@ -1397,7 +1397,9 @@ void Gec10Section(Builder& b, const Inputs& in) {
       rows.push_back({{LabelText(v.Label), Readable(v.Top) + (v.TopEstimated ? QStringLiteral(" (*)") : QString())}});
     if (!l.Base.empty()) rows.push_back({{Q(l.Base), QString()}});
   }
-  b.Table({{QStringLiteral("Chain at the mid-depth"), 3.0, Align::Left}, {QStringLiteral("Value"), 1.0, Align::Right}},
+  const bool means = Data(in).Gec10Evaluation == settings::Evaluation::kLayerMean;
+  b.Table({{means ? QStringLiteral("Chain on the layer's means") : QStringLiteral("Chain at the mid-depth"), 3.0, Align::Left},
+           {QStringLiteral("Value"), 1.0, Align::Right}},
           rows, 8.5, {QStringLiteral("(*) estimated by the program based on other parameters.")});
 }
 

@@ -720,6 +720,19 @@ TEST(RunnerPdfGec10, TheEndBearingInSandsIsTheOneApplied) {
 // says which method the layer's side takes instead; the chain shows phi' as used. Values the
 // analysis still uses (the clay's Nc for its 1999 base, blow counts) carry no mark, and the
 // 1999 set marks nothing.
+// On layer means the design basis and the chain's table say so (not "at the mid-depth").
+TEST(RunnerPdfGec10, LayerMeansAreNamedInTheDesignBasisAndTheChain) {
+  const fs::path dir = temp_dir();
+  std::string project = slurp(kSource / "examples" / "gec10-2018-scour.kv8d");
+  const std::string key = "compare_method_sets = 1";
+  project.replace(project.find(key), key.size(), "gec10.evaluation = layer_mean");
+  const std::string text = Flowing(RunToPdf(dir, "means", project));
+  EXPECT_NE(text.find("Evaluation: layer means"), std::string::npos);
+  EXPECT_NE(text.find("Chain on the layer's means"), std::string::npos);
+  EXPECT_EQ(text.find("Chain at the mid-depth"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(RunnerPdfGec10, TheInputEchoMarksThe1999ValuesTheSetDoesNotUse) {
   const fs::path dir = temp_dir();
   const std::string marked = " (not used by the 2018 set)";
