@@ -1,6 +1,7 @@
 """The technical manual's chapter "Verification problems", written from the checks."""
 
 from independent.check import TOL
+from independent.reasons import fmt_bound
 from independent.project import (TYPE_NAMES, SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK,
                                  ROCK, GRAVELLY_SAND, GRAVEL, number)
 
@@ -26,15 +27,18 @@ SOURCES = [
     ("OTH96", "O'Neill, M. W., Townsend, F. C., Hassan, K. M., Buller, A. and Chan, P. S. (1996). "
               "Load Transfer for Drilled Shafts in Intermediate Geomaterials. FHWA-RD-95-172 "
               "(repeated in OR99)."),
-    ("BTCL18", "Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled Shafts: "
-               "Construction Procedures and Design Methods. FHWA-NHI-18-024 (GEC-10), Appendix A: the "
-               "cohesionless chain from (N1)60 on layer means, the α method on the CIUC strength, the "
-               "sand base 0.60 N̄60, scour."),
     ("CK93", "Chen, Y.-J. and Kulhawy, F. H. (1993). The relationships among the undrained strengths "
              "of CIUC, UU and UC tests, as Brown et al. (2018) cite them."),
     ("PT79", "Pells, P. J. N. and Turner, R. M. (1979). Elastic solutions for the design and "
              "analysis of rock-socketed piles. Canadian Geotechnical Journal 16(3) (as charted in "
              "RO88)."),
+    ("BTCL18", "Brown, D. A., Turner, J. P., Castelli, R. J. and Loehr, E. J. (2018). Drilled "
+               "Shafts: Construction Procedures and Design Methods. GEC-10, FHWA-NHI-18-024. "
+               "Appendix A (the worked example, which applies its chain to layer means, and with "
+               "φ′ in whole degrees) and the equations it cites: Chen and Kulhawy (1993) "
+               "for the UU and UC strengths, Kulhawy, Prakoso and Akbas (2005) for rock. The "
+               "worked values E1 to E11 are those of the project's method sheet for the 2018 set, "
+               "computed from these equations and printed to four significant figures."),
 ]
 
 
@@ -89,8 +93,10 @@ def describe_layer(L, p):
             continue
         val = number(t) if t == b else f"{number(t)} to {number(b)}"
         parts.append(f"{sym} = {val}{(' ' + unit) if unit else ''}")
-    if L.kind == SAND:
-        proc = {1: "Ko method", 2: "β method", 3: "Chen and Kulhawy"}[L.side_procedure]
+    if L.kind == SAND and p.gec10:
+        parts.append("rational β (2018)" + (f", m = {number(L.sand_m)}" if L.sand_m is not None else ", m = 0.6"))
+    elif L.kind == SAND:
+        proc = {1: "Ko method", 2: "β method"}.get(L.side_procedure, "Chen and Kulhawy")
         c = L.coef
         if c[0] or c[1]:
             sym = {1: "Ko", 2: "β", 3: "m"}[L.side_procedure]
@@ -98,7 +104,11 @@ def describe_layer(L, p):
         else:
             proc += ", coefficient left at zero"
         parts.append(proc)
-    if L.kind in (CLAY, SHALE):
+    if L.kind == CLAY and p.gec10:
+        parts.append(f"α of 2018 on {L.strength_test or 'UU'} strengths")
+    if L.kind in (ROCK, ROCK_EITHER) and p.gec10:
+        parts.append(f"C = {number(L.rock_c if L.rock_c is not None else 1.0)}")
+    if L.kind in (CLAY, SHALE) and not (L.kind == CLAY and p.gec10):
         parts.append("α entered" if (L.coef[0] or L.coef[1]) else "α estimated")
         if not (L.at(0, "Nc") or L.at(1, "Nc")):
             parts.append("Nc estimated")
@@ -129,6 +139,11 @@ def inputs_table(p):
     rows.append(("Loading", "compression" if p.loading == 1 else f"uplift, reduction {number(p.uplift_factor)}"))
     rows.append(("Factors", f"LRFD (per layer)" if p.lrfd else f"FS side {number(p.fs_side)}, base {number(p.fs_base)}"))
     rows.append(("Water table", f"{number(p.water_table)} {u}"))
+    if p.gec10 or p.compare_sets:
+        ms = p.method_set + (f", scour {number(p.scour_depth)} {u}" if p.scour_depth else "")
+        rows.append(("Method set", ms + (", compared with the other set" if p.compare_sets else "")))
+    if p.tz_depths:
+        rows.append(("t-z curves at", ", ".join(number(d) for d in p.tz_depths) + f" {u}"))
     if p.large_base:
         rows.append(("Sand base option", "large-base and shallow-base reductions on"))
     if p.settings:
@@ -145,6 +160,14 @@ def inputs_table(p):
                      describe_layer(L, p)))
         top = L.bottom
     return rows
+
+
+def summary(done, total):
+    failing = [(C.problem.name.split("-")[0], len(C.failures)) for C in done if C.failures]
+    if not failing:
+        return f"In all {total} values were checked; all agree within their limits."
+    return (f"In all {total} values were checked; {sum(n for _, n in failing)} checks fail, in problems "
+            + ", ".join(f"{p} ({n})" for p, n in failing) + ": each problem's section names them.")
 
 
 def markdown(done, paths, problems):
@@ -170,14 +193,45 @@ def markdown(done, paths, problems):
         "0.75 on φ′ of decomposed rock, the rounded unit factors ...). KORVA is checked against its "
         f"rule: every value must agree within {TOL * 100:.2f} % of the larger magnitude (the JSON "
         "results carry every digit, so no rounding of the printed value enters). The difference "
-        "to the published value is shown with its reason; it is not a failure.",
+        "to the published value is shown with its reason, and each reason states the largest "
+        "difference it explains (\"≤ 1.5 %\"): a difference beyond that bound, or one without a "
+        "reason beyond 0.05 %, fails. A bound is computed where the reason allows it (the midpoint "
+        "rule's effect on the published unit side resistance, the weight's π constants, a default "
+        "against the published value), and otherwise set from the rule's effect in the problem. No "
+        "published value is computed by the code of KORVA's rule: the load-settlement curves' "
+        "published values come from an independent load-transfer walk on the published capacity, "
+        "the GEC-10 2018 values from the published equations and the method sheet's worked "
+        "examples.",
         "",
         f"Besides the values shown in the tables, every value KORVA writes for a problem is checked "
         f"the same way: each depth step (effective stress, unit and cumulative side resistance, base "
         f"resistance, unit base resistance, averaged base resistance), each table row (all columns), "
         f"each point of the load-settlement curves, the t-z and q-w curves, the socket curves, the "
-        f"design-chart loads and the estimated values of the input echo. In all {total} values were "
-        f"checked; all agree with KORVA's rule within {TOL * 100:.2f} %.",
+        f"design-chart loads and the estimated values of the input echo; under the GEC-10 2018 set "
+        f"each step's chain (stresses before and after scour, (N1)60, φ′, σ′p, OCR, K0, Kp, β; the "
+        f"strength conversion and α; the rock's strength and C; on layer means the part the means "
+        f"are taken over, the means, the coefficient of variation of (N1)60 and the rounding of φ′), "
+        f"the layers' methods, the warnings of the set, the check of the resistance against a "
+        f"factored load and the comparison of method sets. Values KORVA does not print (an "
+        f"intermediate of a method) are marked \"not printed\"; where a printed value determines "
+        f"them (Nc from the unit base resistance, Em/I from a socket curve's first point, α · "
+        f"fa,r/fa of a smooth weak-rock socket) that is compared instead. Each problem of a path "
+        f"that depends on its inputs' range states the path it takes, checked on the rule's own "
+        f"values. " + summary(done, total),
+        "",
+        "## Properties of the one-foot grid that the problems show",
+        "",
+        "A top length TOPLEN that is not a whole number of feet shifts the depth steps of the layer "
+        "that holds it off the whole feet: the layer takes int(z~bottom~) − int(TOPLEN) steps at "
+        "TOPLEN + 1, TOPLEN + 2, … ft, each standing for the one-foot slice above it, so that the "
+        "last step of that layer reaches the top length's fraction of a foot into the next layer "
+        "(half a foot for TOPLEN = 10.5 ft: the step at 45.5 ft of a layer ending at 45 ft), whose "
+        "first step, on the next whole foot, takes its place in the depth table. The row of length "
+        "L reads the step whose depth (plus BEX) rounds to L: with TOPLEN = 10.5 ft the row of 40 "
+        "ft credits the side resistance from 10.5 to 39.5 ft, half a foot less than the published "
+        "integral to the tip. This is the program's documented grid (chapter \"Layer "
+        "depths on the one-foot grid\"), not a fault; problem 28 shows the difference with the size "
+        "of that half foot as its bound.",
         "",
         "## Computation paths and the problems that check them",
         "",
@@ -190,6 +244,7 @@ def markdown(done, paths, problems):
     out += ["", "## Sources", ""]
     out += [f"- **{k}**: {v}" for k, v in SOURCES]
     out.append("")
+    out += constants_section()
     for C in done:
         pr = C.problem
         num = pr.name.split("-")[0]
@@ -209,7 +264,8 @@ def markdown(done, paths, problems):
             if k["reason"] and k["pub"] is not None:
                 if k["reason"] not in reasons:
                     reasons.append(k["reason"])
-                tag = f" ({reasons.index(k['reason']) + 1})"
+                bound = f"; ≤ {fmt_bound(k['bound'])} %" if k.get("bound") is not None else ""
+                tag = f" ({reasons.index(k['reason']) + 1}{bound})"
             d_rule = pct(k["korva"], k["rule"])
             check = "not printed" if k["korva"] is None else (pct_text(d_rule) + ("" if k["ok"] else " **fails**"))
             rows.append(f"| {k['q']} | {k['unit']} | {fmt(k['pub'], k['d'])} | {fmt(k['rule'], k['d'])} | "
@@ -217,15 +273,55 @@ def markdown(done, paths, problems):
         out += rows
         out.append("")
         if reasons:
-            out.append("Differences to the published method:")
+            out.append("Differences to the published method (each value's bound in its row):")
             out.append("")
             out += [f"{i + 1}. {r[:1].upper() + r[1:] if r[:1].isascii() else r}." for i, r in enumerate(reasons)]
             out.append("")
         n = sum(v[0] for v in C.bulk.values())
         worst = max((v[1] for v in C.bulk.values()), default=0.0)
         groups = ", ".join(f"{g} {v[0]}" for g, v in C.bulk.items() if g != "key values")
-        status = "all agree" if not C.failures else f"**{len(C.failures)} differ**"
+        status = "all agree" if not C.failures else f"**{len(C.failures)} checks fail**"
         out.append(f"Checked against KORVA's rule: {n} values ({groups}); {status}, the largest "
-                   f"difference {worst * 100:.4f} %.")
+                   f"difference to the rule {worst * 100:.4f} %.")
         out.append("")
+        if C.failures:
+            shown = C.failures[:12]
+            out += ["Failing checks" + (f" (the first 12 of {len(C.failures)})" if len(C.failures) > 12 else "") + ":", ""]
+            out += [f"- {f}" for f in shown]
+            out.append("")
     return "\n".join(out) + "\n"
+
+
+def constants_section():
+    """Every constant and table of KORVA's rules with its source (independent/sources.py)."""
+    from independent.sources import ENTRIES, PUBLISHED, OWN, DIGITISED
+    out = ["## Constants and tables: their sources", "",
+           "The rules the problems check KORVA against repeat the constants this manual states, and "
+           "this manual describes the program: a check against the rule catches a difference between "
+           "the program and its manual, not a wrong value in both. The table says for each constant "
+           "what stands behind it. *Published*: the value of a cited source; where the verification's "
+           "rule computes with it, its value is recomputed and compared with the published one "
+           "(\"checked\"), so a wrong value in both the program and this manual fails. *KORVA's own*: "
+           "a rounded constant, a rule, default or option of the program, not in a publication; the "
+           "problem named shows its effect against the published method, within the bound stated "
+           "there. *Digitised*: a chart of a publication held as a table; no published spot value of "
+           "these charts is at hand to the verification, so they are checked only against this "
+           "manual's tables and a wrong value in both would not be caught. The constants of the "
+           "GEC-10 2018 set are taken by the verification's rule from the published equations "
+           "themselves, so that every depth step checks them.", "",
+           "| Constant | KORVA | Kind | Source, published value | Check |",
+           "| --- | --- | --- | --- | --- |"]
+    for c in ENTRIES:
+        if c["kind"] == PUBLISHED:
+            chk = ("checked: " + ("agrees" if c.get("ok") else "**differs**")) if "ok" in c else \
+                ("shown in " + c["where"] if c["where"] else "—")
+        elif c["kind"] == OWN:
+            chk = ("effect: " + c["where"]) if c["where"] else "—"
+            if "rule_value" in c:
+                chk = f"differs by {abs(c['rule_value'] / c['published'] - 1) * 100:.2g} %" + \
+                    (f"; {c['where']}" if c["where"] else "")
+        else:
+            chk = "against this manual's table only" + (f"; used in {c['where']}" if c["where"] else "")
+        out.append(f"| {c['what']} | {c['value']} | {c['kind']} | {c['source']} | {chk} |")
+    out.append("")
+    return out

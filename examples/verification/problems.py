@@ -10,13 +10,12 @@ the generic checks of independent/check.py.
 
 import math
 
-from independent import gec10 as G
 from independent import published as pub
 from independent.capacity import Published
-from independent.rules import RuleAnalysis, PI, rnd, beta_sand, phi_from_n
-from independent.project import SAND
-from independent.units import EXACT_SI, FT_PER_M
+from independent.units import FT_PER_M
 from independent import walk as W
+from independent import published_walk as PW
+from independent.reasons import Reason, printed
 from projects import P
 
 PATHS = [
@@ -80,61 +79,104 @@ PATHS = [
     ("si-rock", "SI input: rock strengths, moduli, spacing, socket diameter"),
     ("si-weak", "SI input: weak-rock slump in m"),
     ("si-load", "SI input: design load in kN (method 1)"),
-    ("gec10-lm", "GEC-10 2018 set on layer means: sand (β chain) and clay (α on the CIUC strength, UC test)"),
-    ("gec10-scour", "GEC-10 2018 set: scour depth (no side above it, f~s~ on the stress after scour)"),
-    ("gec10-sand-base", "GEC-10 2018 set: sand base 0.60 N̄60 over 2B, no large-base or shallow-base reduction"),
+    ("excl-fraction", "Top and bottom lengths of a fraction of a foot"),
+    ("g18-beta", "GEC-10 2018: sand, rational beta method per depth step"),
+    ("g18-sand-base", "GEC-10 2018: sand base 0.60 N̄60 over two base diameters"),
+    ("g18-scour", "GEC-10 2018: scour (stress after scour, no side resistance above it)"),
+    ("g18-compare", "GEC-10 2018: the comparison of method sets"),
+    ("g18-alpha", "GEC-10 2018: clay, alpha method with UU, UC and CIUC strengths"),
+    ("g18-rock", "GEC-10 2018: strong rock side C (pa qu)^0.5"),
+    ("g18-lrfd", "GEC-10 2018: LRFD design length on the factored resistance"),
+    ("g18-uplift", "GEC-10 2018: uplift (the reduction and the bell ratio on the 2018 side)"),
+    ("g18-asd", "GEC-10 2018: ASD design length on the 2018 resistances"),
+    ("scour-1999", "FHWA 1999 with a scour depth (ignored, with a message)"),
+    ("uplift-straight", "Uplift of a straight shaft"),
+    ("lrfd-layers", "LRFD over several layers: the base factor of the tip layer"),
+    ("tz-user", "t-z curves at the project's own depths"),
+    ("sand-base-n50", "Sand base from N of 50 and more"),
+    ("excl-si", "SI top and bottom lengths"),
+    ("clay-nc-slope", "Clay Nc estimated between z = 0 and its limit"),
+    ("stress-wt-types", "Effective stress below the water table in gravelly sand, gravel, clay-shale "
+                        "and decomposed rock"),
+    ("igm-e-from-n", "Decomposed-rock socket with the modulus from N"),
+    ("rock-switch", "Strong rock at the 280 and 1000 lb/in² switches, concrete weaker than the rock"),
+    ("sock-ecem", "Strong-rock socket, Ec/Em from 10 to 5000 and beyond (each row of I)"),
+    ("sock-long", "Strong-rock socket, Ls/Ds above 20"),
+    ("sock-family-far", "Strong-rock socket, soil above moving beyond w/D = 0.0103 (clay) and 0.0137 (sand)"),
+    ("sock-tip-top", "Strong-rock socket with the tip at the rock's top"),
+    ("weak-depth", "Weak rock varying with depth"),
+    ("weak-open", "Weak rock, open joints (conditions 3 and 4)"),
+    ("weak-slump-low", "Weak rock, slump below 6.89 in"),
+    ("weak-chart-ends", "Weak rock, both ends of its charts"),
+    ("g18-layer-mean", "GEC-10 2018 on layer means: sand (β chain on the means) and clay (α on the mean "
+                       "CIUC strength, UC, UU and CIUC tests)"),
+    ("g18-lm-scour", "GEC-10 2018 on layer means: the means of a layer's part below a scour depth"),
+    ("g18-lm-lrfd", "GEC-10 2018 on layer means: LRFD with each layer's factor, the check against a "
+                    "factored load (passing and failing)"),
+    ("g18-igm-scour", "GEC-10 2018: decomposed rock cut by the scour depth, its stress at the middle of "
+                      "the part below it"),
+    ("g18-lm-exclusion", "GEC-10 2018 on layer means: the bottom exclusion ends the tip layer's part"),
+    ("g18-round-phi", "GEC-10 2018: φ′ from (N1)60 rounded to a whole degree, a given φ′ kept"),
 ]
 
-# Reasons for the differences between KORVA and the published method (program rules).
+# Reasons for the differences between KORVA and the published method (program rules). A reason
+# without a bound takes one where it is used (its effect depends on the problem); a difference
+# beyond the bound fails.
 R = {
-    "steps": "one-foot steps: the unit side resistance of each step times one foot, at the step's "
-             "depth z (β methods: β at z, σ′v at the step's middle z − ½ ft); the publication "
-             "integrates over the length",
-    "steps-bottom": "one-foot steps taking σ′v at the step's bottom depth z (half a foot deeper "
-                    "than the step's middle); the publication integrates over the length",
-    "pi": "π taken as 3.142 (+0.013 %)",
-    "zone": "base averaged over 2B below the base with KORVA's weights (0 just below the base, "
-            "0.6 at 1B, 0.4 at 2B); the publication takes the mean strength over 2B",
-    "nc": "Nc estimated at the layer's top and bottom, 6 (1 + 0.2 z/DSTART) ≤ 9, and interpolated "
-          "between them; the publication takes Nc* at the base's depth",
-    "nc7": "clay-shale: Nc ≤ 7 estimated at the layer's ends and interpolated, no limit on "
-           "Nc·cu (KORVA's clay-shale rule after Aurora and Reese 1977); OR99 cohesive soil "
-           "takes Nc* ≤ 9 at the base",
-    "phi": "φ′ of KORVA's chart (Gibbs and Holtz) at the layer's ends, interpolated between them; "
-           "the publication's φ′ here is that of Kulhawy and Mayne (1990) at each depth",
-    "phi-base": "base from φ′ without N: KORVA's linear rule; OR99 gives the base of sand from "
-                "N60 only",
-    "igm": "side of decomposed rock with tan(0.75 φ′) (KORVA's rule) where OTH96/OR99 have tan φ′",
-    "igm-base": "base constant 1.6853898 = (π/4)·2.1459·0.2^0.8^: unit base 0.5922 against 0.59 "
-                "(+0.37 %); below L + 2B the stress at the middle of the layer",
-    "alpha-step": "α = 0.40 from cu/pa = 2.5 on (KORVA's rule, with pa = 2116.8 lb/ft²); OR99's "
-                  "α is 0.45 at 2.5 and the method does not apply above it",
-    "gravelly-cap": "gravelly sand: f~s~ ≤ 2.1 tons/ft² (KORVA's rule); Rollins et al. give no limit",
-    "rock-lo": "rock at or below 280 lb/in²: f~s~ = 0.15 qu (KORVA's rule); 2.5 √qu gives more",
-    "ko-default": "Ko left at zero is 0.25 (KORVA's default); the published comparison takes "
-                  "Jaky's K0 = 1 − sin φ′",
-    "m-default": "m left at zero is 0.25 (KORVA's default); Chen and Kulhawy give m = 0.6 (clean "
-                 "quartzitic sand) to 0.8 (silty sand); 0.6 is taken here",
-    "imod0": "large-base option off: no 50/Bb reduction (KORVA's option); OR99 reduces every "
-             "base over 50 in",
-    "imod1": "shallow-base option: q~b~ · z/(10 Bb) above 10 Bb (KORVA's option, not in OR99)",
-    "n-clay": "cu from N: 200 N lb/ft² in the side, N/10 tons/ft² in the base (KORVA's rule); "
-              "OR99 gives no strength from N",
-    "n-shale": "clay-shale from N: 2000 N/53 lb/ft² in the side, N/10 tons/ft² in the base "
-               "(KORVA's rule)",
-    "lrfd-search": "the design load is searched on the ASD value QDN also under LRFD "
-                   "(KORVA's rule); an LRFD search compares the factored resistance with the load",
-    "bell-uplift": "uplift side times the bell ratio in every method but the β methods "
-                   "(KORVA's rule) in place of the bell's bearing",
-    "si": "SI input converted with KORVA's rounded factors (3.2808, 20.885, 6.3659, 0.1124 ...) "
-          "and layer depths and lengths in whole feet",
-    "rigid": "",
-    "lm-slices": "the means over the one-foot slices below the scour depth, each at its middle "
-                 "(KORVA's rule); the published means are taken over the layer's part as integrals, "
-                 "which differ where the quantity is not linear in depth ((N1)60, the CIUC strength)",
-    "zone-2018": "N̄60 the mean of the blow counts at the whole-foot steps L + 1 to L + 2B (KORVA's "
-                 "rule); the published mean is over the depth 2B below the base",
+    "steps": Reason("one-foot steps: the unit side resistance of each step times one foot, at the "
+                    "step's depth z (β methods: β at z, σ′v at the step's middle z − ½ ft); the "
+                    "publication integrates over the length"),
+    "steps-bottom": Reason("one-foot steps taking σ′v at the step's bottom depth z (half a foot "
+                           "deeper than the step's middle); the publication integrates over the length"),
+    "pi": Reason("π taken as 3.142 (+0.0134 %)", 0.014),
+    "deg": Reason("57.29° per radian (−0.001 %)", 0.02),
+    "zone": Reason("base averaged over 2B below the base with KORVA's weights (0 just below the base, "
+                   "0.6 at 1B, 0.4 at 2B); the publication takes the mean strength over 2B"),
+    "nc": Reason("Nc estimated at the layer's top and bottom, 6 (1 + 0.2 z/DSTART) ≤ 9, and "
+                 "interpolated between them; the publication takes Nc* at the base's depth"),
+    "nc7": Reason("clay-shale: Nc ≤ 7 estimated at the layer's ends and interpolated, no limit on "
+                  "Nc·cu (KORVA's clay-shale rule after Aurora and Reese 1977); OR99 cohesive soil "
+                  "takes Nc* ≤ 9 at the base"),
+    "phi": Reason("φ′ of KORVA's chart (Gibbs and Holtz) at the layer's ends, interpolated between "
+                  "them; the publication's φ′ here is that of Kulhawy and Mayne (1990) at each depth"),
+    "phi-base": Reason("base from φ′ without N: KORVA's linear rule; OR99 gives the base of sand "
+                       "from N60 only"),
+    "igm": Reason("side of decomposed rock with tan(0.75 φ′) (KORVA's rule) where OTH96/OR99 have "
+                  "tan φ′"),
+    "igm-base": Reason("base constant 1.6853898 = (π/4)·2.1459·0.2^0.8^: unit base 0.5922 against "
+                       "0.59 (+0.37 %); below L + 2B the stress at the middle of the layer"),
+    "alpha-step": Reason("α = 0.40 from cu/pa = 2.5 on (KORVA's rule, with pa = 2116.8 lb/ft²); "
+                         "OR99's α is 0.45 at 2.5 and the method does not apply above it"),
+    "rock-lo": Reason("rock at or below 280 lb/in²: f~s~ = 0.15 qu (KORVA's rule); 2.5 √qu gives more"),
+    "ko-default": Reason("Ko left at zero is 0.25 (KORVA's default); the published comparison takes "
+                         "Jaky's K0 = 1 − sin φ′"),
+    "m-default": Reason("m left at zero is 0.25 (KORVA's default); Chen and Kulhawy give m = 0.6 "
+                        "(clean quartzitic sand) to 0.8 (silty sand); 0.6 is taken here"),
+    "imod0": Reason("large-base option off: no 50/Bb reduction (KORVA's option); OR99 reduces every "
+                    "base over 50 in"),
+    "imod1": Reason("shallow-base option: q~b~ · z/(10 Bb) above 10 Bb (KORVA's option, not in OR99)"),
+    "lrfd-search": Reason("the design load is searched on the ASD value QDN also under LRFD "
+                          "(KORVA's rule); an LRFD search compares the factored resistance with the load"),
+    "bell-uplift": Reason("uplift side times the bell ratio in every method but the β methods "
+                          "(KORVA's rule) in place of the bell's bearing"),
+    "si": Reason("SI input converted with KORVA's rounded factors (3.2808, 20.885, 6.3659, 0.1124 "
+                 "...) and layer depths and lengths in whole feet", 0.02),
+    "n-clay": Reason("cu from N: 200 N lb/ft² in the side, N/10 tons/ft² in the base (KORVA's rule); "
+                     "OR99 gives no strength from N"),
+    "n-shale": Reason("clay-shale from N: 2000 N/53 lb/ft² in the side, N/10 tons/ft² in the base "
+                      "(KORVA's rule)"),
+    "walk": Reason("KORVA's walk: five t-z curves per layer with f~max~ from the capacity profile "
+                   "(from zero at the ground), as many segments as the profile has points, the "
+                   "base curve on the averaged QB; the published walk takes f~max~ and the base of "
+                   "the published capacity in 0.5 in segments"),
+    "mid": Reason("σ′v at the step's middle z − ½ ft against σ′v at z"),
 }
+
+
+def mid_bound(C, z, gamma):
+    """The bound of R["mid"] at a step z: half a foot of (buoyant) unit weight over σ′v(z), %."""
+    g = gamma - 62.4 if z > C.an.inp.wtd else gamma
+    return 100 * 0.5 * g / Published(C.p).sv(z) + 1e-3
 
 
 def pct(a, b):
@@ -183,11 +225,11 @@ def rrow(C, i=0):
     return C.passes[i].design
 
 
-def capacity_keys(C, pubc, i=0, reasons_qs="", reasons_qb="", Bb=None, HB=0.0,
-                  show=("qs", "qb", "qu", "allowable"), Lpub=None, why_length=""):
+def capacity_keys(C, pubc, i=0, reasons_qs=None, reasons_qb=None, Bb=None, HB=0.0,
+                  show=("qs", "qb", "qu", "allowable"), Lpub=None, why_length=None):
     """QS, QB, QU and the allowable load at the design length, KORVA and its rule against the
     published methods (at the length the problem states, Lpub, when KORVA's whole-foot length
-    differs from it)."""
+    differs from it). The totals take the larger bound of their parts."""
     g = C.passes[i]
     L = g.design["length"]
     Lp = L if Lpub is None else Lpub
@@ -197,9 +239,14 @@ def capacity_keys(C, pubc, i=0, reasons_qs="", reasons_qb="", Bb=None, HB=0.0,
     r, j = g.design, jrow(C, i)
     opub = lambda t: t * pubc.f.out_load
     fst, fsb = C.an.inp.fst, C.an.inp.fsb
-    extra = ("; " + why_length) if why_length else ""
-    derived = "from the differences of QS and QB"
-    vals = dict(qs=(qs_p, reasons_qs + extra), qb=(qb_p, reasons_qb + extra), qu=(qs_p + qb_p, derived),
+    rqs = (reasons_qs or None)
+    rqb = (reasons_qb or None)
+    if why_length:
+        rqs = why_length if rqs is None else rqs + why_length
+        rqb = why_length if rqb is None else rqb + why_length
+    bounds = [x.bound for x in (rqs, rqb) if x is not None]
+    derived = Reason("from the differences of QS and QB", max(bounds)) if bounds else None
+    vals = dict(qs=(qs_p, rqs), qb=(qb_p, rqb), qu=(qs_p + qb_p, derived),
                 allowable=(qs_p / fst + qb_p / fsb, derived))
     names = dict(qs=f"QS at L = {C.L(L):.4g} {C.u['length']}", qb="QB (base)", qu="QU = QS + QB",
                  allowable=f"QS/{fst:g} + QB/{fsb:g}")
@@ -209,34 +256,35 @@ def capacity_keys(C, pubc, i=0, reasons_qs="", reasons_qb="", Bb=None, HB=0.0,
     return qs_p, qb_p, info
 
 
-def walk_keys(C, pubc=None, i=0, fs_pub=None, qb_pub=None, rows=(14,), note=""):
-    """Head loads of the three curves at chosen rows, with the same walk on the published
-    capacity (fine segments of 1 in, continuous f~max~) beside them."""
+def walk_keys(C, pubc=None, i=0, rows=(14,), reason=None, fs_pub=None):
+    """Head loads of the three curves at chosen rows; with pubc, the load-transfer method on the
+    published capacity (independent/published_walk.py) beside them, its unit side resistance
+    pubc.fs or fs_pub (depth in ft, lb/ft2); reason, or a function of the published head load
+    giving the reason (a bound sized by that load)."""
     g = C.passes[i]
     w, out = C.curves[i]
     pj = jpass(C, i)["load_settlement"]["curves"]
-    pw = None
-    if fs_pub is not None:
-        prof = []
-        a = C.an.inp.toplen * 12
-        n = int(round(w.L))
-        for k in range(1, n + 1):
-            prof.append((k, fs_pub(k / 12) / 144))
-        pw = W.WalkInput(D=w.D, Db=w.Db, L=w.L, QB=qb_pub * 2000, Hb=w.Hb, E=w.E, toplen=w.toplen,
-                         bex=w.bex, layers=[(t, b, k, fs_pub(t / 12 + 1e-6) / 144, fs_pub(b / 12 - 1e-6) / 144)
-                                            for (t, b, k, _, _) in w.layers], profile=prof, tip_type=w.tip_type)
+    inp = C.an.inp
+    L = g.design["length"]
+    if pubc is not None:
+        top, bottom = inp.toplen * 12, (L - inp.bs - g.HB) * 12
+        qb_pub = pubc.base(L, g.D, g.BD)[0] * 2000 if inp.kcycl == 1 else 0.0
+        fs_pub = fs_pub or pubc.fs
+        fmax = lambda z: fs_pub(z / 12) / 144 if top <= z <= bottom else 0.0
+        kind = lambda z: "sand" if pubc.layer(z / 12).kind == 1 else "clay"
+        bkind = "sand" if g.tip_layer.kind in (1, 8, 9) else "clay"
+        E = C.p.ec * (pubc.f.ec_psi if C.p.si else 1.0)
     for line in ("trend", "upper", "lower"):
         cj = next(c for c in pj if c["line"] == line)
         sel = {"trend": 1, "upper": 2, "lower": 3}[line]
         for n in rows:
             mine = out[line]["rows"][n]
             p = None
-            if pw is not None:
-                c = W.Curves(pw, sel)
-                Ph, wh, PT, _ = W.walk(pw, c, W.tip_movements(w.D)[n])
-                p = Ph * C.f.ls_load
+            if pubc is not None:
+                p = PW.head_load(w.D, w.Db, w.L, E, w.Hb, fmax, kind, qb_pub, bkind, sel,
+                                 W.tip_movements(w.D)[n]) * C.f.ls_load
             C.key(f"{line}: head load at tip movement {mine[3]:.4g} {C.u['movement']}", C.u["settlement_load"],
-                  cj["rows"][n]["head_load"], mine[0], p, note)
+                  cj["rows"][n]["head_load"], mine[0], p, reason(p) if callable(reason) else reason)
             C.key(f"{line}: head movement", C.u["movement"], cj["rows"][n]["head_movement"], mine[1], None,
                   "", digits=4)
 
@@ -263,13 +311,12 @@ def p01(C):
     C.key("β at 5 ft (N = 10)", "", jstep(C, 5)["side_coefficient"], rstep(C, 5).coef, pub.beta_or99(5, 10), digits=4)
     C.key("β at 25 ft (N = 30)", "", jstep(C, 25)["side_coefficient"], rstep(C, 25).coef, pub.beta_or99(25, 30), digits=4)
     C.key("f~s~ at 25 ft", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000, pb.fs(25),
-          "σ′v at 24.5 ft (the step's middle) against σ′v at 25 ft", digits=1)
+          R["mid"](mid_bound(C, 25, 125), "σ′v at 24.5 ft (the step's middle) against σ′v at 25 ft"), digits=1)
     lay = C.res["project"]["layers"][0]["parameters"]["friction_angle"]
     C.key("φ′ at 10 ft from the chart (N = 10, σ′v = 1200)", "°", lay["bottom"], C.an.inp.layers[0].v["phi"][1],
-          math.degrees(pub.phi_km90(10, 1200)), R["phi"], digits=2)
-    qs, qb, info = capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["pi"], reasons_qb=R["pi"])
-    walk_keys(C, fs_pub=lambda z: pb.fs(z), qb_pub=qb,
-              note="the published column walks the published capacity in 1 in segments")
+          math.degrees(pub.phi_km90(10, 1200)), R["phi"](3.5), digits=2)
+    qs, qb, info = capacity_keys(C, pb, reasons_qs=R["steps"](1.0) + R["pi"], reasons_qb=R["pi"])
+    walk_keys(C, pb, reason=R["walk"](3.0))
 
 
 @problem("02-sand-ko", "sand by the earth-pressure (Ko) method, base from φ′ without N",
@@ -282,9 +329,8 @@ def p02(C):
     for z in (10, 30):
         C.key(f"σ′v at {z} ft", "lb/ft²", jstep(C, z)["effective_stress"], rstep(C, z).sigv, pb.sv(z))
     C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20),
-          "57.29° per radian (−0.001 %)", digits=1)
-    capacity_keys(C, pb, reasons_qs=R["steps-bottom"] + "; " + R["pi"], reasons_qb=R["phi-base"],
-                  show=("qs",))
+          R["deg"], digits=1)
+    capacity_keys(C, pb, reasons_qs=R["steps-bottom"](3.0) + R["pi"], show=("qs",))
     j = jrow(C)
     C.key("QB (q~b~ = 2.667·2 = 5.334 tons/ft²)", C.u["load"], j["qb"], rrow(C)["qb"], None, R["phi-base"])
     walk_keys(C)
@@ -301,9 +347,9 @@ def p03(C):
     for z in (5, 20, 30):
         s = rstep(C, z)
         C.key(f"K at {z} ft", "", jstep(C, z)["side_coefficient"], s.K,
-              pub.k_ck02(15, 0.6, pb.sv(z), pb.phi(C.an.inp.layers[0], z)), R["phi"], digits=4)
-    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), R["phi"], digits=1)
-    capacity_keys(C, pb, reasons_qs=R["phi"] + "; " + R["steps-bottom"], reasons_qb=R["pi"])
+              pub.k_ck02(15, 0.6, pb.sv(z), pb.phi(C.an.inp.layers[0], z)), R["phi"](3.0), digits=4)
+    C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), R["phi"](1.0), digits=1)
+    capacity_keys(C, pb, reasons_qs=R["phi"](1.0) + R["steps-bottom"](3.0), reasons_qb=R["pi"])
 
 
 @problem("04-clay", "clay: α and Nc estimated, top and bottom exclusions, load-settlement curves",
@@ -317,10 +363,10 @@ def p04(C):
     C.key("α (cu/pa = 0.709)", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(1500), digits=3)
     C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
     s = rstep(C, 33)
-    C.key("Nc at 33 ft (a step of the base zone)", "", None, s.nc, pub.nc_or99(30, 3), R["nc"], check=False, digits=3)
-    capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc"] + "; " + R["zone"])
-    walk_keys(C, fs_pub=lambda z: pb.fs(z) if 5 <= z <= 27 else 0.0, qb_pub=capacity_cache(C, pb)[1],
-              note="published capacity walked in 1 in segments; the clay base there takes Nc* = 9")
+    C.key("Nc at 33 ft (a step of the base zone)", "", jstep(C, 33)["unit_base_resistance"] / 1500, s.nc,
+          pub.nc_or99(30, 3), R["nc"](9.0), check=False, digits=3)
+    capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc"](8.0) + R["zone"](0.0))
+    walk_keys(C, pb, reason=R["walk"](5.0) + Reason("the published clay base takes Nc* = 9 (QB +8.6 %)", 3.0))
 
 
 def capacity_cache(C, pb, i=0):
@@ -336,9 +382,10 @@ def p05(C):
     C.say("Side as clay (OR99): α = 0.55 − 0.1 (cu/pa − 1.5) for 1.5 < cu/pa ≤ 2.5. KORVA's clay-"
           "shale rules (after Aurora and Reese 1977): Nc ≤ 7 and no limit on the base.")
     C.key("α (cu = 4000 lb/ft²)", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(4000),
-          "pa = 2116.8 lb/ft² in KORVA, 2116.2 here", digits=4)
+          Reason("pa = 2116.8 lb/ft² in KORVA, 2116.2 here", 0.02), digits=4)
     C.key("f~s~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_side_resistance"], rstep(C, 20).fs * 2000, pb.fs(20), digits=1)
-    capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc7"] + "; " + R["zone"])
+    capacity_keys(C, pb, reasons_qs=R["pi"] + Reason("pa = 2116.8 lb/ft² in KORVA, 2116.2 here", 0.02),
+                  reasons_qb=R["nc7"](24.0) + R["zone"](0.0))
     walk_keys(C)
 
 
@@ -352,8 +399,8 @@ def p06(C):
         C.key(f"β at {z} ft", "", jstep(C, z)["side_coefficient"], rstep(C, z).coef,
               (pub.beta_r05_gravelly if z <= 15 else pub.beta_r05_gravel)(z), digits=4)
         C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000, pb.fs(z),
-              "σ′v at the step's middle", digits=1)
-    capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["pi"], reasons_qb=R["pi"])
+              R["mid"](mid_bound(C, z, 125 if z <= 15 else 130)), digits=1)
+    capacity_keys(C, pb, reasons_qs=R["steps"](1.2) + R["pi"], reasons_qb=R["pi"])
     walk_keys(C)
 
 
@@ -368,7 +415,7 @@ def p07(C):
           "factor I(Ls/Ds, Ec/Em) and Em/Ei(RQD), as KORVA states it.")
     C.key("f~s~", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000, pb.fs(10), digits=1)
     C.key("q~b~ at 20 ft", "lb/ft²", jstep(C, 20)["unit_base_resistance"], rstep(C, 20).QB / rstep(C, 20).AB * 2000,
-          pub.qb_rock_cfem(144000, 3, 0, 3)[0], "2.3562 for 3π/4", digits=0)
+          pub.qb_rock_cfem(144000, 3, 0, 3)[0], Reason("2.3562 for 3π/4", 0.001), digits=0)
     capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["pi"])
     socket_keys(C)
 
@@ -393,6 +440,22 @@ def socket_keys(C, i=0, rows=(7, 14)):
     if method == "rock":
         C.key("socket: Em (tons/ft²)", "", None, info["Em"], None, check=False, digits=1)
         C.key("socket: influence factor I", "", None, info["I"], None, check=False, digits=4)
+        if info["zr"] == 0:
+            socket_em_i(C, i)
+
+
+def socket_em_i(C, i=0):
+    """KORVA prints neither Em nor I of a strong-rock socket, but for a socket from the ground
+    surface its first point gives Em/I: w = P L/(Ec As) + r Ds and P = Em Ds² r/I."""
+    method, rows, info = C.curves[i]
+    cj = jpass(C, i)["load_settlement"]["curves"][0]["rows"][0]
+    g = C.passes[i]
+    P = cj["head_load"] / C.f.socket_load
+    w = cj["head_movement"] / C.f.socket_move
+    Ds, L = info["Ds"], g.design["length"]
+    r = (w - P * L / (C.an.inp.ec_tsf * 0.7854 * Ds * Ds)) / Ds
+    C.key(f"L = {C.L(L):g} {C.u['length']}: Em/I from the printed point 1 (tons/ft²)", "", P / (Ds * Ds * r),
+          info["Em"] / info["I"], None, digits=1)
 
 
 @problem("08-decomposed-rock", "decomposed rock (cohesionless intermediate geomaterial); socket curve",
@@ -403,14 +466,16 @@ def p08(C):
           "K0 = (1 − sin φ′)(0.2 N60 pa/σ′v)^sin\\ φ′^, f~max~ = σ′v K0 tan φ′; q~max~ = 0.59 "
           "[N60 pa/σ′v]^0.8^ σ′v at the base. KORVA takes tan(0.75 φ′) in the side and the stress at "
           "the middle of the layer below L + 2B.")
+    igm_bound = lambda ph: 100 * (1 - math.tan(0.75 * ph) / math.tan(ph)) + 0.5
     for z in (10, 25):
         s = rstep(C, z)
         ph, K0, fsp, _ = pub.igm_sand_or99(60, pb.sv(z))
         C.key(f"φ′ at {z} ft", "°", None, math.degrees(s.igm["phi"]), math.degrees(ph), check=False, digits=3)
-        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs * 2000, fsp, R["igm"], digits=1)
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs * 2000, fsp,
+              R["igm"](igm_bound(ph)), digits=1)
     C.key("q~b~ at 25 ft", "lb/ft²", jstep(C, 25)["unit_base_resistance"], rstep(C, 25).QB / rstep(C, 25).AB * 2000,
-          pub.igm_sand_or99(60, pb.sv(25))[3], R["igm-base"], digits=0)
-    capacity_keys(C, pb, reasons_qs=R["igm"], reasons_qb=R["igm-base"] + "; " + R["zone"])
+          pub.igm_sand_or99(60, pb.sv(25))[3], R["igm-base"](0.4), digits=0)
+    capacity_keys(C, pb, reasons_qs=R["igm"](37.0), reasons_qb=R["igm-base"](0.4) + R["zone"](1.5))
     socket_keys(C, rows=(9, 13, 14))
 
 
@@ -426,7 +491,9 @@ def p09(C):
     q = s.weak
     C.key("σn at 10 ft (zc = 10 ft, M = 1)", "lb/ft²", None, q["sn"], 150 * 10, check=False, digits=0)
     C.key("θ at 10 ft", "", None, q["th"], None, check=False, digits=4)
-    C.key("f~s~ at 10 ft", "lb/ft²", jstep(C, 10)["unit_side_resistance"], s.fs * 2000, weak_exact(C, 10)["f"], digits=1)
+    C.key("f~s~ at 10 ft", "lb/ft²", jstep(C, 10)["unit_side_resistance"], s.fs * 2000,
+          pub.cohesive_igm_rough(qu=20000, Em=200000 * 144 / 2000, Ec=C.an.inp.ec_tsf, L=10, B=3, w=0.15,
+                                 sigma_n=1500), Reason("3.1416 for π in the weak-rock method", 0.001), digits=1)
     C.key("QB", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], 2.5 * 20000 / 2000 * math.pi / 4 * 9, R["pi"])
     C.key("QS", C.u["load"], jrow(C)["qs"], rrow(C)["qs"])
     socket_keys(C)
@@ -435,20 +502,8 @@ def p09(C):
     g = C.passes[0]
     rows, info = weak_socket(C.an, g, g.design["length"], g.design["qs"], 0.0)
     cj = jpass(C)["load_settlement"]["curves"][0]["rows"]
-    C.key("point 8 head load, no side above the socket (QsW = 0)", C.u["settlement_load"], cj[7]["head_load"],
-          C.curves[0][1][7][0], rows[7][0])
-
-
-def weak_exact(C, z):
-    """The weak-rock quantities of OTH96 at a step, with π exact (capacity: w = 0.05 Ds, the mean
-    Ei of the steps down to z, which here is Ei itself)."""
-    from independent.rules import WeakRock, interp_ends
-    inp = C.an.inp
-    il = inp.layers[0]
-    Ds = interp_ends(*inp.get(il, "Ds"), z, il.bottom - il.top) * C.passes[0].dratio
-    Lx = max(z, inp.get(il, "Ds")[1])
-    return WeakRock(inp).quantities(il, z, il.bottom - il.top, C.passes[0].D, inp.target, 0.0, Lx,
-                                    0.05 * Ds, pi=math.pi)
+    C.key("point 8 head load; KORVA's rule with QsW = 0 (no side above the socket)", C.u["settlement_load"],
+          cj[7]["head_load"], rows[7][0])
 
 
 @problem("10-belled-uplift", "belled shaft in uplift, sand, β method, weight below the water table",
@@ -466,10 +521,11 @@ def p10(C):
     Wp = (150 * V - 62.4 * Vw) / 2000
     C.key("bell height HB", "ft", jpass(C)["bell_height"], g.HB, 1.5 + 0.25, digits=3)
     C.key("volume", "yd³", jrow(C)["volume"], rrow(C)["volume"], V / 27, R["pi"], digits=3)
-    C.key("buoyant weight W", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], Wp, R["pi"])
+    C.key("buoyant weight W", C.u["load"], jrow(C)["qb"], rrow(C)["qb"], Wp, R["pi"] + R["deg"])
     qs = pb.side(L, g.D, HB=g.HB)
-    C.key("QS (uplift)", C.u["load"], jrow(C)["qs"], rrow(C)["qs"], qs, R["steps"] + "; " + R["pi"])
-    C.key("QS/2 + W", C.u["load"], jrow(C)["allowable"], rrow(C)["allowable"], qs / 2 + Wp, "from the differences of QS and W")
+    C.key("QS (uplift)", C.u["load"], jrow(C)["qs"], rrow(C)["qs"], qs, R["steps"](2.5) + R["pi"])
+    C.key("QS/2 + W", C.u["load"], jrow(C)["allowable"], rrow(C)["allowable"], qs / 2 + Wp,
+          Reason("from the differences of QS and W", 2.5))
     walk_keys(C)
 
 
@@ -477,8 +533,6 @@ def p10(C):
          ["si-clay", "lrfd", "clay-nc-in"])
 def p11(C):
     g = C.passes[0]
-    ex = RuleAnalysis(C.p, EXACT_SI)
-    exg = ex.run()[0]
     C.say("As the clay problem, in SI: f~s~ = α·cu = 0.55·75 = 41.25 kN/m², QS = π·B·L·f~s~, "
           "QB = 9·cu·π B²/4, factored φs·QS + φb·QB (AASHTO LRFD). KORVA converts the input with "
           "its rounded factors and works in whole feet: 9.144 m is 29.9996 ft, the design length "
@@ -487,38 +541,41 @@ def p11(C):
     L = 9.144
     qs = 0.55 * 75 * math.pi * 1 * L
     qb = 9 * 75 * math.pi / 4
-    C.key("design length", "m", jpass(C)["design_length"], C.L(g.design["length"]), L, "whole feet", digits=4)
+    C.key("design length", "m", jpass(C)["design_length"], C.L(g.design["length"]), L,
+          Reason("whole feet: the first whole foot not shorter than the length entered", 0.3048 / L * 100), digits=4)
     C.key("f~s~", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(rstep(C, 10).fs * 2000), 0.55 * 75, R["si"], digits=3)
-    for k, p, why in (("qs", qs, R["si"] + "; " + R["pi"]), ("qb", qb, R["si"] + "; " + R["pi"]),
+    for k, p, why in (("qs", qs, R["si"] + R["pi"]), ("qb", qb, R["si"] + R["pi"]),
                       ("factored_qs", 0.45 * qs, ""), ("factored_qb", 0.40 * qb, ""), ("factored_qu", 0.45 * qs + 0.4 * qb, "")):
         C.key(k.replace("_", " "), "kN", jrow(C)[k], C.load(g.design[k]), p, why, digits=1)
-    C.key("factored QU; published column: KORVA's rules with exact unit factors", "kN", jrow(C)["factored_qu"],
-          C.load(g.design["factored_qu"]), exg.design["factored_qu"] * ex.inp.f.out_load,
-          "the rounded unit factors alone", digits=1)
+    pb = Published(C.p)
+    C.key("factored QU; published column: OR99 with exact unit factors", "kN", jrow(C)["factored_qu"],
+          C.load(g.design["factored_qu"]),
+          (0.45 * pb.side(g.design["length"], g.D) + 0.40 * pb.base(g.design["length"], g.D)[0]) * pb.f.out_load,
+          R["si"] + R["pi"], digits=1)
 
 
 @problem("12-design-load-lrfd", "design load 150 tons, clay, LRFD: the length search",
          ["method1", "lrfd", "clay-nc-est", "exclusions"])
 def p12(C):
     g = C.passes[0]
-    import copy
-    p2 = copy.deepcopy(C.p)
-    p2.method, p2.load_or_depth = 2, 200
-    full = RuleAnalysis(p2).run()[0]
-    L_lrfd = next(r["length"] for r in full.rows if r["factored_qu"] >= 150)
+    pb = Published(C.p)
+    L_lrfd = next(L for L in range(10, 80) if 0.45 * pb.side(L, g.D) + 0.40 * pb.base(L, g.D)[0] >= 150)
     L_asd = g.design["length"]
     C.say("Method 1: the first whole-foot length whose allowable load QDN = QS/FS + QB/FS exceeds "
           "the design load ends the table. Under LRFD KORVA still searches on QDN (its rule); an "
-          "LRFD search (AASHTO) takes the first length whose factored resistance φs·QS + φb·QB "
-          f"reaches the load: {L_lrfd} ft here, against KORVA's {L_asd} ft.")
-    C.key("design length", "ft", jpass(C)["design_length"], L_asd, L_lrfd, R["lrfd-search"], digits=0)
+          "LRFD search (AASHTO) on the published capacity (OR99, Nc* = 9) takes the first whole "
+          f"foot whose factored resistance φs·QS + φb·QB reaches the load: {L_lrfd} ft here, against "
+          f"KORVA's {L_asd} ft.")
+    C.key("design length", "ft", jpass(C)["design_length"], L_asd, L_lrfd,
+          R["lrfd-search"](3.5, R["lrfd-search"].text + "; 61 against 63 ft in the technical manual"), digits=0)
     r = g.design
     j = jrow(C)
     C.key("QDN at the design length", "tons", j["allowable"], r["allowable"], None)
     C.key("QDN one foot shorter", "tons", jpass(C)["rows"][-2]["allowable"], g.rows[-2]["allowable"], None)
     C.key("factored QU at the design length", "tons", j["factored_qu"], r["factored_qu"], None)
-    pb = Published(C.p)
-    capacity_keys(C, pb, reasons_qs=R["pi"], reasons_qb=R["nc"] + "; " + R["zone"], show=("qs", "qb"))
+    capacity_keys(C, pb, reasons_qs=R["pi"] + Reason("the top length of 5 ft and the bottom length of 3 ft at the "
+                                                      "depth of the layer's change of strength", 0.6),
+                  reasons_qb=R["nc"](5.2) + R["zone"](0.1), show=("qs", "qb"))
 
 
 @problem("13-diameter-range-rock", "clay and sand over jointed rock; stem diameters 3, 3.5 and 4 ft",
@@ -533,7 +590,7 @@ def p13(C):
         L = g.design["length"]
         qs, qb, info = pb.side(L, g.D), *pb.base(L, g.D)
         j = jrow(C, i)
-        C.key(f"D = {g.D:g} ft: QS", "tons", j["qs"], g.design["qs"], qs, R["steps"] + "; " + R["pi"])
+        C.key(f"D = {g.D:g} ft: QS", "tons", j["qs"], g.design["qs"], qs, R["steps"](0.1) + R["pi"])
         C.key(f"D = {g.D:g} ft: QB (Ds = {info['B']:g} ft, Ksp = {info['Ksp']:.4f})", "tons", j["qb"], g.design["qb"], qb, R["pi"])
         method, rows, sinfo = C.curves[i]
         cj = jpass(C, i)["load_settlement"]["curves"][0]["rows"]
@@ -554,7 +611,7 @@ def p14(C):
         j = jrow(C, i)
         qs = pb.side(L, g.D)
         qb = pb.base(L, g.D)[0]
-        C.key(f"L = {L} ft: QU", "tons", j["qu"], g.design["qu"], qs + qb, R["steps"] + "; " + R["nc"])
+        C.key(f"L = {L} ft: QU", "tons", j["qu"], g.design["qu"], qs + qb, R["steps"](0.2) + R["nc"](0.2))
 
 
 @problem("15-design-charts", "design charts: clay, diameters 3 and 4 ft, lengths 36, 31 and 26 ft",
@@ -581,12 +638,12 @@ def p16(C):
     C.say("Bell 6 ft on a 3 ft stem at 30°: HB = 1.5/tan 30° + 0.25 ft. Base OR99: 0.6 N60 = 24 "
           "tons/ft² times 50/Bb(in) = 50/72 for a base over 50 in. KORVA's option also multiplies "
           "by z/(10 Bb) above 10 Bb (60 ft).")
-    C.key("bell height HB", "ft", jpass(C)["bell_height"], g.HB, 1.5 / math.tan(math.radians(30)) + 0.25, "57.29° per radian", digits=4)
+    C.key("bell height HB", "ft", jpass(C)["bell_height"], g.HB, 1.5 / math.tan(math.radians(30)) + 0.25, R["deg"], digits=4)
     C.key("volume", "yd³", jrow(C)["volume"], rrow(C)["volume"], None, digits=3)
     s = rstep(C, 36)
     C.key("QB of a base at 36 ft", "tons", jstep(C, 36)["base_resistance"], s.QB,
-          24 * 50 / 72 * math.pi / 4 * 36 * 2000 / 2000, R["imod1"] + "; " + R["pi"])
-    capacity_keys(C, pb, HB=g.HB, reasons_qs=R["steps"], reasons_qb=R["imod1"] + "; " + R["zone"])
+          24 * 50 / 72 * math.pi / 4 * 36 * 2000 / 2000, R["imod1"](100 * (1 - 36 / 60) + 0.01) + R["pi"])
+    capacity_keys(C, pb, HB=g.HB, reasons_qs=R["steps"](2.0), reasons_qb=R["imod1"](40.0) + R["zone"](2.0))
     walk_keys(C)
 
 
@@ -599,9 +656,10 @@ def p17(C):
     for z, phi in ((5, 29), (12, 33), (20, 38), (40, 42)):
         s = rstep(C, z)
         q = 0 if phi <= 30 else (2.667 * (phi - 30) if phi <= 36 else (16 + 2.8 * (phi - 36) if phi <= 41 else 30))
-        C.key(f"q~b~ at {z} ft (φ′ = {phi}°)", "tons/ft²", jstep(C, z)["unit_base_resistance"] / 2000, s.QB / s.AB, q,
+        C.key(f"q~b~ at {z} ft (φ′ = {phi}°)", "tons/ft²", jstep(C, z)["unit_base_resistance"] / 2000, s.QB / s.AB, None,
               R["phi-base"], digits=3)
-    C.key("QB", "tons", jrow(C)["qb"], rrow(C)["qb"], 30 * 50 / 60 * math.pi / 4 * 25, R["imod0"])
+    C.key("QB (OR99: 30 tons/ft² · 50/60)", "tons", jrow(C)["qb"], rrow(C)["qb"], 30 * 50 / 60 * math.pi / 4 * 25,
+          R["imod0"](100 * (60 / 50 - 1) + 0.01) + R["pi"])
 
 
 @problem("18-clay-large-base", "clay, 7 ft shaft: 40 tons/ft² limit, large-base factor, α at cu/pa 2.5",
@@ -611,13 +669,15 @@ def p18(C):
     C.say("Nc = 9 entered. The base layer has cu = 10000 lb/ft²: Nc·cu = 45 tons/ft², limited to 40 "
           "(OR99), then times Fr = 2.5/(a Bb + 2.5 b) for Bb = 84 in > 75 in (OR99). The middle layer "
           "has cu/pa = 2.5 exactly (cu = 5292 lb/ft²).")
-    C.key("α at cu/pa = 2.5", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(5292), R["alpha-step"], digits=3)
+    C.key("α at cu/pa = 2.5", "", jstep(C, 20)["side_coefficient"], rstep(C, 20).coef, pub.alpha_or99(5292), R["alpha-step"](100 * (1 - 0.40 / 0.45) + 0.01), digits=3)
     C.key("α at cu = 10000 lb/ft²", "", jstep(C, 30)["side_coefficient"], rstep(C, 30).coef, None, R["alpha-step"], digits=3)
     s = rstep(C, 40)
-    C.key("Fr at 40 ft", "", None, s.Fr, pub.fr_or99(7, 40, 10000), "Fr at each step's depth z", check=False, digits=4)
+    C.key("Fr at 40 ft (printed: q~b~/40 tons/ft²)", "", jstep(C, 40)["unit_base_resistance"] / 80000, s.Fr,
+          pub.fr_or99(7, 40, 10000), "", check=False, digits=4)
     C.key("QB of a base at 40 ft", "tons", jstep(C, 40)["base_resistance"], s.QB,
           40 * pub.fr_or99(7, 40, 10000) * math.pi / 4 * 49, R["pi"])
-    capacity_keys(C, pb, reasons_qs=R["alpha-step"] + "; " + R["pi"], reasons_qb="Fr at each step's depth; " + R["zone"])
+    capacity_keys(C, pb, reasons_qs=R["alpha-step"](9.0) + R["pi"],
+                  reasons_qb=Reason("Fr at each step's depth", 0.0) + R["zone"](0.0) + R["pi"])
 
 
 @problem("19-user-limits", "limits on unit side and base resistance (positive and negative)",
@@ -629,7 +689,7 @@ def p19(C):
     for z in (5, 19, 30):
         C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000,
               min(1000 if z <= 20 else 800, (pub.beta_or99(z, 30) * Published(C.p).sv(z) if z <= 20 else 1100)),
-              "σ′v at the step's middle" if z == 5 else "", digits=1)
+              R["mid"](mid_bound(C, 5, 120)) if z == 5 else "", digits=1)
     C.key("q~b~ at 15 ft (sand)", "tons/ft²", jstep(C, 15)["unit_base_resistance"] / 2000, rstep(C, 15).QB / rstep(C, 15).AB, 4.0, digits=3)
     C.key("q~b~ at 40 ft (clay)", "tons/ft²", jstep(C, 40)["unit_base_resistance"] / 2000, rstep(C, 40).QB / rstep(C, 40).AB, 10.0, digits=3)
     C.key("QB", "tons", jrow(C)["qb"], rrow(C)["qb"], 10 * math.pi / 4 * 9, R["pi"])
@@ -643,9 +703,9 @@ def p20(C):
           "rock qu = 3000 lb/in² with concrete of 2500 lb/in²: the side takes the lower, 2.5 √2500 = "
           "125 lb/in² (HK79); the base the rock's (CFEM).")
     C.key("f~s~ at 5 ft", "lb/in²", jstep(C, 5)["unit_side_resistance"] / 144, rstep(C, 5).fs * 2000 / 144,
-          pub.fs_rock_hk79(28800) / 144, R["rock-lo"], digits=3)
+          pub.fs_rock_hk79(28800) / 144, R["rock-lo"](100 * (1 - 30 / (2.5 * math.sqrt(200))) + 0.01), digits=3)
     C.key("f~s~ at 20 ft", "lb/in²", jstep(C, 20)["unit_side_resistance"] / 144, rstep(C, 20).fs * 2000 / 144, 125.0, digits=3)
-    capacity_keys(C, pb, reasons_qs=R["rock-lo"] + "; " + R["pi"], reasons_qb=R["pi"])
+    capacity_keys(C, pb, reasons_qs=R["rock-lo"](2.4) + R["pi"], reasons_qb=R["pi"])
     method, rows, info = C.curves[0]
     C.key("mean RQD of the socket", "%", None, info["rqd"], (10 * 60 + 15 * 90) / 25, check=False, digits=2)
     socket_keys(C)
@@ -669,14 +729,16 @@ def p21(C):
          ["sand-ko-default", "sand-ck-default", "clay-n", "shale-n", "phi-n", "tz-other"])
 def p22(C):
     pb = Published(C.p)
+    ko_bound = 100 * (1 - 0.25 / pub.jaky(math.radians(34))) + 0.01
     C.say("Ko and the Chen and Kulhawy exponent m left at zero take KORVA's default 0.25. A clay "
           "layer and a clay-shale layer without cu take their strength from N (KORVA's rules).")
     s = rstep(C, 5)
-    C.key("Ko at 5 ft (left at zero)", "", jstep(C, 5)["side_coefficient"], s.coef, pub.jaky(math.radians(34)), R["ko-default"], digits=4)
-    C.key("f~s~ at 5 ft", "lb/ft²", jstep(C, 5)["unit_side_resistance"], s.fs * 2000, pb.fs(5), R["ko-default"], digits=1)
+    C.key("Ko at 5 ft (left at zero)", "", jstep(C, 5)["side_coefficient"], s.coef, pub.jaky(math.radians(34)), R["ko-default"](ko_bound), digits=4)
+    C.key("f~s~ at 5 ft", "lb/ft²", jstep(C, 5)["unit_side_resistance"], s.fs * 2000, pb.fs(5),
+          R["ko-default"](ko_bound) + R["deg"], digits=1)
     s = rstep(C, 15)
     C.key("K at 15 ft (m left at zero)", "", jstep(C, 15)["side_coefficient"], s.K,
-          pub.k_ck02(20, 0.6, pb.sv(15), pb.phi(C.an.inp.layers[1], 15)), R["m-default"] + "; " + R["phi"], digits=4)
+          pub.k_ck02(20, 0.6, pb.sv(15), pb.phi(C.an.inp.layers[1], 15)), R["m-default"](46.0) + R["phi"](1.0), digits=4)
     C.key("f~s~ at 25 ft (clay, N = 12)", "lb/ft²", jstep(C, 25)["unit_side_resistance"], rstep(C, 25).fs * 2000,
           None, R["n-clay"], digits=1)
     C.key("f~s~ at 35 ft (clay-shale, N = 40)", "lb/ft²", jstep(C, 35)["unit_side_resistance"], rstep(C, 35).fs * 2000,
@@ -701,9 +763,10 @@ def p23(C):
     side_pub = 0.8 * a * 2000 * math.pi * 3 * (L - g.HB) / 2000
     bell, Nu = pub.bell_uplift_clay_or99(7.5, 3, L - g.HB, 2000)
     C.key("f~s~ at 10 ft (0.8 · 2.5 · α · cu)", "lb/ft²", jstep(C, 10)["unit_side_resistance"], rstep(C, 10).fs * 2000,
-          0.8 * a * 2000, R["bell-uplift"], digits=1)
+          0.8 * a * 2000, R["bell-uplift"](150.01), digits=1)
     C.key("QS (uplift)", "tons", jrow(C)["qs"], rrow(C)["qs"], side_pub + bell / 2000,
-          R["bell-uplift"] + f"; the published value is the stem side plus the bell's bearing (Nu = {Nu:.2f})")
+          R["bell-uplift"](33.0, R["bell-uplift"].text + f"; the published value is the stem side plus the "
+                                      f"bell's bearing (Nu = {Nu:.2f})"))
     C.key("buoyant weight W", "tons", jrow(C)["qb"], rrow(C)["qb"], None)
     walk_keys(C)
 
@@ -711,28 +774,27 @@ def p23(C):
 @problem("24-si-sand-charts", "SI units: sand, load-settlement and design charts, two diameters",
          ["si-sand", "charts", "tz-sand", "sand-beta", "diameters", "lengths"])
 def p24(C):
-    ex = RuleAnalysis(C.p, EXACT_SI)
-    exg = ex.run()
+    pb = Published(C.p)
     C.say("SI input in m, kN/m³ and kN/m², Ec in kN/m², design settlements in m. KORVA's rules: the "
           "input converted with its factors, the walk in inches; a design settlement in m is "
           "compared with head movements in m and the tip movement found is taken ×39.37 into inches. "
-          "The published column is KORVA's rule run with the exact unit factors.")
+          "The published column is the β method of OR99 (continuous, exact unit factors).")
     dc = C.res["design_charts"]
     for (li, di), res in sorted(C.chart_values.items()):
         g = next(x for x in C.passes if x.length_index == li and x.diameter_index == di)
         for m, r in enumerate(res):
             C.key(f"D = {C.L(g.D):.2f} m, L = {C.L(g.design['length']):.3f} m, S = {r['settlement']:g} m",
                   "kN", dc["loads"][m][di - 1][li - 1], r["load_out"])
-    for i, g in enumerate(C.passes[:1]):
-        C.key("QU, first pass", "kN", jrow(C, i)["qu"], C.load(g.design["qu"]), exg[i].design["qu"] * ex.inp.f.out_load, R["si"])
-    walk_keys(C)
+    g = C.passes[0]
+    L = g.design["length"]
+    C.key("QU, first pass", "kN", jrow(C)["qu"], C.load(g.design["qu"]),
+          (pb.side(L, g.D) + pb.base(L, g.D)[0]) * pb.f.out_load, R["si"] + R["steps"](0.8) + R["pi"])
+    walk_keys(C, pb, reason=R["walk"](5.6) + R["si"])
 
 
 @problem("25-si-strong-rock", "SI units: sand over strong rock, socket curve with soil above",
          ["si-rock", "rock-side-hi", "rock-base", "sock-rock-soil", "sock-rock-rqd"])
 def p25(C):
-    ex = RuleAnalysis(C.p, EXACT_SI)
-    exg = ex.run()[0]
     pb = Published(C.p)
     C.say("Rock qu = 10 MPa (1450 lb/in²), concrete 30 MPa, s = 1 m, Ds = 1 m, Ei = 8 GPa, RQD 95. "
           "Side 2.5 √qu lb/in² (HK79), base CFEM; published with exact unit factors.")
@@ -740,9 +802,9 @@ def p25(C):
     L = g.design["length"]
     C.key("f~s~ in the rock", "kN/m²", jstep(C, 20)["unit_side_resistance"], C.stress(rstep(C, 20).fs * 2000),
           pub.fs_rock_hk79(10000 * 20.88543) / 20.88543, R["si"], digits=1)
-    capacity_keys(C, pb, reasons_qs=R["steps"] + "; " + R["si"], reasons_qb=R["si"] + "; " + R["pi"],
-                  Lpub=9 * FT_PER_M, why_length="KORVA's design length is the first whole foot not above "
-                  "9 m (29.53 ft): 30 ft = 9.144 m; the published column takes 9 m")
+    capacity_keys(C, pb, reasons_qs=R["steps"](0.1) + R["si"], reasons_qb=R["si"] + R["pi"],
+                  Lpub=9 * FT_PER_M, why_length=Reason("KORVA's design length is the first whole foot not above "
+                  "9 m (29.53 ft): 30 ft = 9.144 m; the published column takes 9 m", 3.4))
     socket_keys(C)
 
 
@@ -762,6 +824,9 @@ def p26(C):
     C.key("fa,r/fa", "", None, q["red"], None, check=False, digits=4)
     C.key("n (chart)", "", None, q["n"], None, check=False, digits=4)
     C.key("f~s~ at 10 ft", "kN/m²", jstep(C, 10)["unit_side_resistance"], C.stress(s.fs * 2000), None, digits=2)
+    fac = C.stress(q["qu"] * math.tan(math.radians(30)) / 0.57735187)
+    C.key("α · fa,r/fa from the printed f~s~ at 10 ft (α and fa,r/fa are not printed)", "",
+          jstep(C, 10)["unit_side_resistance"] / fac, q["alpha"] * q["red"], None, digits=4)
     C.key("QS", "kN", jrow(C)["qs"], C.load(rrow(C)["qs"]))
     C.key("QB", "kN", jrow(C)["qb"], C.load(rrow(C)["qb"]))
     socket_keys(C)
@@ -780,92 +845,10 @@ def p27(C):
     socket_keys(C)
 
 
-@problem("28-gec10-layer-means", "GEC-10 2018 set on layer means: sand and clay below a scour depth, "
-         "sand base, LRFD", ["gec10-lm", "gec10-scour", "gec10-sand-base", "lrfd", "method2", "tz-sand"])
-def p28(C):
-    pb = Published(C.p)
-    layers = pb.inp.layers
-    zs, B = pb.inp.scour, C.passes[0].D
-    L = rrow(C)["length"]
-    C.say("GEC-10 2018 (Brown et al. 2018, Appendix A), applied as its worked example does, to layer "
-          "means: for each layer, its part inside the shaft and below the scour depth (6 ft) and the "
-          "means of N60, (N1)60 = C~N~·N60 (C~N~ = (pa/σ′v,pre)^0.5^ ≤ 2) and of the effective "
-          "stresses before and after scour; φ′ = 27.5 + 9.2 log (N1)60 from the mean (N1)60, "
-          "σ′p = 0.47·pa·N̄60^0.6^, OCR = σ′p/σ̄′v,pre ≥ 1, K0 = (1 − sin φ′)·OCR^sin\\ φ′^ ≤ Kp, "
-          "β = K0·tan φ′, f~s~ = β·σ̄′v,post, R = π·B·Δz·f~s~. Clay: the UC strength converted to "
-          "CIUC (Chen and Kulhawy 1993: su(UC)/su(CIUC) = 0.893 + 0.513 log(su/σ′v)), α = 0.30 + "
-          "0.17/(s̄u,CIUC/pa), f~s~ = α·s̄u,CIUC. Base in sand: q~b~ = 0.60·N̄60 tsf ≤ 30, N̄60 over 2B "
-          "below the base. pa = 2116 lb/ft²; the stress after scour is σ′v,pre(z) − σ′v,pre(6 ft).")
-    C.say("KORVA's rules: the means over the one-foot slices the side covers, each at its middle, "
-          "weighted by length; a layer above the tip whole, the tip layer down to the tip; π = 3.142; "
-          "the base's N̄60 the mean of the steps L + 1 to L + 2B; the 1999 clay base. The "
-          "load-settlement walk takes each layer's unit side resistance of this shaft over the layer.")
+# The problems of the GEC-10 2018 set and of further computation paths are in their own modules;
+# importing them adds them to PROBLEMS.
+import problems_gec10  # noqa: E402,F401
+import problems_gec10_means  # noqa: E402,F401
+import problems_paths  # noqa: E402,F401
 
-    def sand_at(il):
-        def at(z):
-            pre = pb.sv(z)
-            N = pb.val(il, "N", z)
-            return dict(N=N, n1=G.overburden_factor(pre) * N, pre=pre, post=pre - pb.sv(zs))
-        return at
-
-    def clay_at(il):
-        def at(z):
-            su = pb.val(il, "cu", z)
-            return dict(ciuc=G.ciuc_strength(su, pb.sv(z), "UC"))
-        return at
-
-    j_before = r_before = p_before = 0.0
-    fs_pub, qs_pub, fqs_pub = [], 0.0, 0.0
-    for n, il in enumerate(layers, 1):
-        a, b = max(il.top_in, zs), min(il.bottom_in, L)
-        if b <= a:
-            continue
-        part = f"layer {n} ({a:g}–{b:g} ft)"
-        kj, kr = jstep(C, b)["gec10"], rstep(C, b).chain
-        C.check("key values", f"{part} mean_from", kj["mean_from"], kr["mean_from"])
-        if il.kind == SAND:
-            m = G.part_means(a, b, sand_at(il))
-            p = G.sand_chain(m["N"], m["n1"], m["pre"], m["post"])
-            C.key(f"{part}: mean σ′v before scour", "lb/ft²", kj["effective_stress_before_scour"], kr["sv_pre"],
-                  m["pre"], digits=1)
-            C.key(f"{part}: mean σ′v after scour", "lb/ft²", kj["effective_stress_after_scour"], kr["sv_post"],
-                  m["post"], digits=1)
-            C.key(f"{part}: mean N60", "", kj["n60"], kr["N"], m["N"], digits=3)
-            C.key(f"{part}: mean (N1)60", "", kj["n1_60"], kr["n1"], m["n1"], R["lm-slices"], digits=3)
-            C.key(f"{part}: φ′ from the mean (N1)60", "°", kj["friction_angle"], kr["phi"], p["phi"], R["lm-slices"],
-                  digits=3)
-            C.key(f"{part}: OCR", "", kj["ocr"], kr["ocr"], p["ocr"], digits=4)
-            C.key(f"{part}: β", "", kj["beta"], kr["beta"], p["beta"], R["lm-slices"], digits=4)
-        else:
-            m = G.part_means(a, b, clay_at(il))
-            p = G.clay_chain(m["ciuc"])
-            C.key(f"{part}: mean su,CIUC", "lb/ft²", kj["ciuc_strength"], kr["su_ciuc"], p["su_ciuc"],
-                  R["lm-slices"], digits=1)
-            C.key(f"{part}: α", "", kj["alpha"], kr["alpha"], p["alpha"], R["lm-slices"], digits=4)
-        C.key(f"{part}: f~s~", "lb/ft²", kj["unit_side_resistance"], kr["fs"], p["fs"], R["lm-slices"], digits=1)
-        R_pub = math.pi * B * (b - a) * p["fs"] / 2000
-        j_end, r_end = jstep(C, b)["side_resistance"], rstep(C, b).QS
-        C.key(f"{part}: side resistance", C.u["load"], j_end - j_before, C.load(r_end - r_before), R_pub,
-              R["lm-slices"] + "; " + R["pi"], digits=2)
-        j_before, r_before = j_end, r_end
-        fs_pub.append((a, b, p["fs"]))
-        qs_pub += R_pub
-        fqs_pub += il.phis * R_pub
-    # The base in sand: the mean blow count below it.
-    N_pub = G.part_means(L, L + 2 * B, lambda z: dict(N=pb.val(pb.layer(z), "N", z)))["N"]
-    N_rule = sum(rstep(C, L + k).N for k in range(1, int(2 * B) + 1)) / int(2 * B)
-    C.key("N̄60 below the base", "", None, N_rule, N_pub, R["zone-2018"], check=False, digits=3)
-    qb_pub = math.pi / 4 * B * B * G.sand_base_tsf(N_pub)
-    r, j = rrow(C), jrow(C)
-    tip = pb.layer(L + 1e-9)
-    for k, name, p in (("qs", f"QS at L = {L:g} ft", qs_pub), ("qb", "QB (0.60 N̄60 tsf)", qb_pub),
-                       ("qu", "QU = QS + QB", qs_pub + qb_pub),
-                       ("factored_qu", "LRFD QU = Σ φs R + φb QB", fqs_pub + tip.phit * qb_pub)):
-        why = {"qs": R["lm-slices"] + "; " + R["pi"], "qb": R["zone-2018"] + "; " + R["pi"]}.get(
-            k, "from the differences of QS and QB")
-        C.key(name, C.u["load"], j[k], C.load(r[k]), p, why)
-
-    def fs_of(z):
-        return next((f for a, b, f in fs_pub if a < z <= b), 0.0)
-    walk_keys(C, fs_pub=fs_of, qb_pub=qb_pub,
-              note="the published column walks the published layer values in 1 in segments")
+PROBLEMS.sort(key=lambda pr: pr.name)    # in the order of their numbers

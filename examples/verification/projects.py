@@ -151,13 +151,190 @@ add(Project("27-si-decomposed-design-load", "Verification 27: SI units, decompos
             load_or_depth=2500, fs_side=2, fs_base=3,
             layers=[Layer(IGM_SAND, 25, dict(gamma=20, N=55, nu=0.3, EL=150000, Ds=1))]))
 
-add(Project("28-gec10-layer-means", "Verification 28: GEC-10 2018 layer means, sand/clay/sand, 6 ft scour",
-            lrfd=1, d_min=4, water_table=0, load_or_depth=45,
+# ---- the GEC-10 2018 / AASHTO LRFD method set ----------------------------------------------
+G18 = "GEC-10 2018"
+
+add(Project("28-gec10-beta-e4", "Verification 28: GEC-10 2018, rational beta per step (E1, E4), 4 ft",
+            method_set=G18, d_min=4, water_table=10, load_or_depth=40, top_length=10.5,
+            layers=[Layer(SAND, 10, dict(gamma=120, N=24)),
+                    Layer(SAND, 45, dict(gamma=125, N=24)),
+                    Layer(SAND, 60, dict(gamma=125, N=24), dict(gamma=125, N=36))]))
+
+add(Project("29-gec10-scour-e2", "Verification 29: GEC-10 2018, 8 ft scour (E2), comparison of method sets",
+            method_set=G18, scour_depth=8, compare_sets=True, d_min=4, water_table=0,
+            load_or_depth=40,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=15), dict(gamma=125, N=25)),
+                    Layer(SAND, 40, dict(gamma=125, phi=36, N=22)),
+                    Layer(CLAY, 60, dict(gamma=120, cu=1800))]))
+
+add(Project("30-gec10-clay-e6", "Verification 30: GEC-10 2018, clay: UU, CIUC, alpha warnings (E6, E11)",
+            method_set=G18, d_min=4, water_table=100, load_or_depth=50, top_length=0.5,
+            layers=[Layer(CLAY, 40, dict(gamma=125, cu=1500)),
+                    Layer(CLAY, 60, dict(gamma=125, cu=2000), strength_test="CIUC"),
+                    Layer(CLAY, 70, dict(gamma=125, cu=250), dict(gamma=125, cu=1250), strength_test="CIUC"),
+                    Layer(CLAY, 80, dict(gamma=125, cu=3900), dict(gamma=125, cu=5900), strength_test="CIUC")]))
+
+add(Project("31-gec10-uc-rock-e9", "Verification 31: GEC-10 2018, scour in a slice, UC clay, rock C (E9)",
+            method_set=G18, scour_depth=6.3, d_min=4, water_table=0, load_or_depth=40,
+            layers=[Layer(SAND, 10, dict(gamma=125, N=30), side_limit=40),
+                    Layer(CLAY, 30, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500), strength_test="UC"),
+                    Layer(ROCK, 40, dict(qu=250000, quc=576000, s=4, t=0, Ds=4, EL=1000000, RQD=100)),
+                    Layer(ROCK_EITHER, 60, dict(qu=100000, quc=576000, s=4, t=0, Ds=4, EL=1000000, RQD=100),
+                          dict(qu=200000, quc=150000, s=4, t=0, Ds=4, EL=1000000, RQD=100), rock_c=1.9)]))
+
+add(Project("32-gec10-sand-base-e8", "Verification 32: GEC-10 2018, sand base from the mean N (E8), 4 ft",
+            method_set=G18, compare_sets=True, d_min=4, large_base=1, water_table=100,
+            load_or_depth=38, length_variation=(30, 8),
+            layers=[Layer(SAND, 30, dict(gamma=120, N=20), side_procedure=2),
+                    Layer(SAND, 32, dict(gamma=120, N=28)), Layer(SAND, 34, dict(gamma=120, N=34)),
+                    Layer(SAND, 36, dict(gamma=120, N=40)), Layer(SAND, 38, dict(gamma=120, N=55)),
+                    Layer(SAND, 40, dict(gamma=120, N=48)), Layer(SAND, 42, dict(gamma=120, N=56)),
+                    Layer(SAND, 44, dict(gamma=120, N=62)), Layer(SAND, 46, dict(gamma=120, N=70)),
+                    Layer(SAND, 60, dict(gamma=120, N=20))]))
+
+add(Project("33-gec10-lrfd-design-load", "Verification 33: GEC-10 2018, LRFD design load 190 tons (E11)",
+            method_set=G18, compare_sets=True, method=1, lrfd=1, d_min=4, bottom_length=4,
+            water_table=0, load_or_depth=190, fs_side=2.5, fs_base=3,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)]))
+
+add(Project("34-gec10-sand-edges", "Verification 34: GEC-10 2018, sand: Kp and OCR limits, m = 0.8 (E3, E5)",
+            method_set=G18, d_min=3, water_table=100, load_or_depth=70,
+            layers=[Layer(SAND, 20, dict(gamma=120, phi=30, N=10)),
+                    Layer(SAND, 60, dict(gamma=120, phi=38, N=10)),
+                    Layer(SAND, 90, dict(gamma=120, N=32), sand_m=0.8)]))
+
+add(Project("35-gec10-si-uplift-bell", "Verification 35: GEC-10 2018, SI, uplift of a belled shaft, scour 1.5 m",
+            method_set=G18, units=2, scour_depth=1.5, loading=2, uplift_factor=0.8, bell_ratio=2,
+            bell_angle=45, d_min=1, ec=25000000, print_increment=1, water_table=3, load_or_depth=12,
+            layers=[Layer(SAND, 6, dict(gamma=19, N=18), dict(gamma=19.5, N=26)),
+                    Layer(CLAY, 25, dict(gamma=18.5, cu=80), dict(gamma=19, cu=140), strength_test="UC"),
+                    Layer(GRAVEL, 30, dict(gamma=20, N=40))]))
+
+add(Project("36-gec10-scour-1999-types", "Verification 36: GEC-10 2018, scour through gravel and decomposed rock",
+            method_set=G18, scour_depth=6.6, compare_sets=True, d_min=3, water_table=2,
+            load_or_depth=30,
+            layers=[Layer(GRAVELLY_SAND, 12, dict(gamma=125, N=30)),
+                    Layer(GRAVEL, 20, dict(gamma=130, N=40)),
+                    Layer(SHALE, 26, dict(gamma=125, cu=4000)),
+                    Layer(IGM_SAND, 60, dict(gamma=125, N=60, nu=0.3, EL=50000, Ds=3))]))
+
+# ---- further computation paths of the 1999 methods -----------------------------------------
+
+add(Project("37-uplift-straight", "Verification 37: straight shaft in uplift, sand over clay",
+            loading=2, uplift_factor=0.7, water_table=12, load_or_depth=30,
+            layers=[Layer(SAND, 14, dict(gamma=118, N=22), side_procedure=2),
+                    Layer(CLAY, 60, dict(gamma=122, cu=1700), dict(gamma=124, cu=2300))]))
+
+add(Project("38-lrfd-layers-tz-depths", "Verification 38: LRFD over three layers, t-z at own depths",
+            lrfd=1, top_length=2.5, bottom_length=2.5, water_table=8, load_or_depth=30,
+            tz_depths=[4, 10.5, 18, 26],
+            layers=[Layer(SAND, 12, dict(gamma=118, N=20), side_procedure=2, phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 25, dict(gamma=120, cu=1500), phi_side=0.45, phi_base=0.4),
+                    Layer(SAND, 45, dict(gamma=125, N=55), side_procedure=2, phi_side=0.6, phi_base=0.45)]))
+
+add(Project("39-si-clay-nc-exclusions", "Verification 39: SI clay, Nc between its ends, SI exclusions",
+            units=2, d_min=1.2, top_length=1.5, bottom_length=0.5, ec=25000000, print_increment=0.5,
+            water_table=20, load_or_depth=3.5,
+            layers=[Layer(CLAY, 1.5, dict(gamma=18, cu=60)),
+                    Layer(CLAY, 4, dict(gamma=18.5, cu=80), dict(gamma=18.5, cu=90)),
+                    Layer(CLAY, 12, dict(gamma=19, cu=100))]))
+
+add(Project("40-water-in-gravel-shale-igm", "Verification 40: water in gravel and shale, decomposed rock E from N",
+            water_table=4, load_or_depth=34,
+            layers=[Layer(GRAVELLY_SAND, 10, dict(gamma=125, N=30)),
+                    Layer(SHALE, 18, dict(gamma=126, cu=3500)),
+                    Layer(GRAVEL, 26, dict(gamma=132, N=45)),
+                    Layer(IGM_SAND, 60, dict(gamma=128, N=50, nu=0.3, Ds=3), dict(gamma=130, N=70, nu=0.3, Ds=3))]))
+
+add(Project("41-rock-switches", "Verification 41: rock at 280 and 1000 psi, concrete weaker than rock",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(ROCK, 6, dict(qu=40320, quc=576000, s=3, t=0, Ds=3, EL=500000, RQD=100)),
+                    Layer(ROCK, 12, dict(qu=40400, quc=576000, s=3, t=0, Ds=3, EL=500000, RQD=100)),
+                    Layer(ROCK, 18, dict(qu=300000, quc=144000, s=3, t=0, Ds=3, EL=800000, RQD=100)),
+                    Layer(ROCK_EITHER, 24, dict(qu=144000, quc=576000, s=3, t=0, Ds=3, EL=800000, RQD=100)),
+                    Layer(ROCK_EITHER, 60, dict(qu=144100, quc=576000, s=3, t=0, Ds=3, EL=800000, RQD=100))]))
+
+add(Project("42-socket-soft-rock", "Verification 42: sand and clay over soft rock, large socket movements",
+            water_table=100, load_or_depth=30, length_variation=(22, 4),
+            layers=[Layer(SAND, 8, dict(gamma=118, N=15), side_procedure=2),
+                    Layer(CLAY, 16, dict(gamma=120, cu=1200)),
+                    Layer(ROCK, 60, dict(qu=200000, quc=576000, s=3, t=0, Ds=3, EL=20000, RQD=100))]))
+
+add(Project("43-socket-long", "Verification 43: rock from the surface, Ls/Ds up to 25, Ec/Em below 10",
+            d_min=2, water_table=100, load_or_depth=50, length_variation=(30, 10),
+            layers=[Layer(ROCK, 70, dict(qu=200000, quc=576000, s=2, t=0, Ds=2, EL=1000000, RQD=100))]))
+
+add(Project("44-socket-ec-em-rows", "Verification 44: soft jointed rock over stiff rock, Ec/Em 42 to 6545",
+            d_min=2, water_table=100, load_or_depth=40, length_variation=(16, 2),
+            layers=[Layer(ROCK, 20, dict(qu=100000, quc=576000, s=2, t=0, Ds=2, EL=5000, RQD=20)),
+                    Layer(ROCK, 80, dict(qu=300000, quc=576000, s=2, t=0, Ds=2, EL=1000000, RQD=100))]))
+
+add(Project("45-rock-tip-at-top", "Verification 45: sand over strong rock, the tip at the rock's top",
+            water_table=100, load_or_depth=20,
+            layers=[Layer(SAND, 20, dict(gamma=120, N=25), side_procedure=2),
+                    Layer(ROCK, 50, dict(qu=144000, quc=576000, s=3, t=0, Ds=3, EL=1000000, RQD=90))]))
+
+add(Project("46-weak-rough-open", "Verification 46: weak rock, rough, open joints, varying, slump 6 in",
+            water_table=100, load_or_depth=30,
+            layers=[Layer(WEAK_ROCK, 50, dict(qu=15000, icond=3, slump=6, delta_c=30, Ds=3, EL=100000, RQD=40),
+                          dict(qu=30000, icond=3, slump=6, delta_c=30, Ds=3, EL=300000, RQD=80))]))
+
+add(Project("47-weak-smooth-open-high", "Verification 47: weak rock, smooth, open joints, charts' upper ends",
+            water_table=100, load_or_depth=16,
+            layers=[Layer(WEAK_ROCK, 40, dict(qu=120000, icond=4, slump=4, delta_c=32, Ds=3, EL=1000000, RQD=90))]))
+
+add(Project("48-weak-smooth-low", "Verification 48: weak rock, smooth, charts' lower ends, zc at 40 ft",
+            water_table=100, load_or_depth=80,
+            layers=[Layer(WEAK_ROCK, 100, dict(qu=8000, icond=2, slump=10, delta_c=28, Ds=3, EL=10000, RQD=100))]))
+
+add(Project("49-gec10-asd-design-load", "Verification 49: GEC-10 2018, ASD design load of 150 tons",
+            method_set=G18, compare_sets=True, method=1, d_min=3, water_table=15, load_or_depth=150,
+            fs_side=2.5, fs_base=3,
+            layers=[Layer(SAND, 25, dict(gamma=120, N=16), dict(gamma=125, N=28)),
+                    Layer(CLAY, 80, dict(gamma=122, cu=1400), dict(gamma=126, cu=3000), strength_test="UC")]))
+
+add(Project("50-fhwa1999-with-scour", "Verification 50: FHWA 1999 with a scour depth, compared with 2018",
+            scour_depth=5, compare_sets=True, d_min=3, water_table=6, load_or_depth=35,
+            layers=[Layer(SAND, 15, dict(gamma=118, N=14), side_procedure=2),
+                    Layer(CLAY, 60, dict(gamma=121, cu=1600))]))
+
+# ---- the GEC-10 2018 set on layer means (settings key gec10.evaluation = layer_mean) ---------
+LM = {"gec10.evaluation": "layer_mean"}
+
+add(Project("51-gec10-layer-means", "Verification 51: GEC-10 2018 layer means, sand/clay/sand, 6 ft scour",
+            method_set=G18, scour_depth=6, lrfd=1, d_min=4, water_table=0, load_or_depth=45,
             layers=[Layer(SAND, 20, dict(gamma=125, N=12), dict(gamma=125, N=22), side_procedure=2,
                           phi_side=0.55, phi_base=0.5),
-                    Layer(CLAY, 35, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500),
+                    Layer(CLAY, 35, dict(gamma=120, cu=1500), dict(gamma=120, cu=2500), strength_test="UC",
                           phi_side=0.45, phi_base=0.4),
                     Layer(SAND, 70, dict(gamma=130, N=30), dict(gamma=130, N=40), side_procedure=2,
                           phi_side=0.55, phi_base=0.5)],
-            settings={"method_set": "GEC-10 2018", "scour_depth": "6", "gec10.evaluation": "layer_mean",
-                      "layer.2.strength_test": "UC"}))
+            settings=LM))
+
+add(Project("52-gec10-lm-scour-e2", "Verification 52: GEC-10 2018 layer means, 8 ft scour (E2), phi' rounded",
+            method_set=G18, scour_depth=8, compare_sets=True, d_min=4, water_table=0,
+            load_or_depth=40,
+            layers=[Layer(SAND, 20, dict(gamma=125, N=15), dict(gamma=125, N=25)),
+                    Layer(SAND, 40, dict(gamma=125, phi=36, N=22)),
+                    Layer(CLAY, 60, dict(gamma=120, cu=1800))],
+            settings={**LM, "gec10.round_phi": "1"}))
+
+add(Project("53-gec10-lm-e11", "Verification 53: GEC-10 2018 layer means, E11, factored load 190 tons",
+            method_set=G18, compare_sets=True, lrfd=1, d_min=4, water_table=0, load_or_depth=50,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)],
+            settings={**LM, "load.factored": "190"}))
+
+add(Project("54-gec10-lm-e11-round-phi", "Verification 54: GEC-10 2018 layer means, E11, phi' rounded, 1B excluded",
+            method_set=G18, lrfd=1, d_min=4, bottom_length=4, water_table=0, load_or_depth=50,
+            layers=[Layer(SAND, 30, dict(gamma=125, N=20), phi_side=0.55, phi_base=0.5),
+                    Layer(CLAY, 70, dict(gamma=125, cu=2000), strength_test="CIUC", phi_side=0.45,
+                          phi_base=0.4)],
+            settings={**LM, "gec10.round_phi": "1", "load.factored": "200"}))
+
+add(Project("55-gec10-scour-in-decomposed-rock", "Verification 55: GEC-10 2018, decomposed rock cut by a 4.5 ft scour",
+            method_set=G18, scour_depth=4.5, d_min=3, water_table=10, load_or_depth=20,
+            layers=[Layer(IGM_SAND, 50, dict(gamma=125, N=50, nu=0.3, EL=50000, Ds=3))]))

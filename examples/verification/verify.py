@@ -34,6 +34,7 @@ from independent.check import Context, TOL            # noqa: E402
 from independent.project import write_project, TYPE_NAMES, number  # noqa: E402
 from problems import PROBLEMS, PATHS                   # noqa: E402
 import chapter                                         # noqa: E402
+from independent import sources                        # noqa: E402
 
 
 def run(runner, problem, scratch):
@@ -91,6 +92,7 @@ def main():
     stale = committed_projects_current()
     if stale:
         failures.append("project files differ from projects.py (run verify.py --write-projects): " + ", ".join(stale))
+    failures += sources.check()      # the published constants against the rule's values
     covered = {pid for pr in PROBLEMS for pid in pr.paths}
     for pid, text in PATHS:
         if pid not in covered:

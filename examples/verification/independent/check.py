@@ -10,6 +10,7 @@ printed beside it with the reason; that difference is reported, not checked.
 import math
 
 from .rules import RuleAnalysis
+from .reasons import as_reason
 from .settlement import soil_curves, socket_curve, charts as chart_loads, SOIL_TIPS
 
 TOL = 0.0005
@@ -59,15 +60,26 @@ class Context:
 
     def key(self, quantity, unit, korva, rule, published=None, reason="", digits=2, check=True):
         """A value shown in the chapter: KORVA against its rule (checked) and the published
-        method (reported)."""
+        method (checked against the bound of the stated reason; without a reason within TOL)."""
         ok = self.check("key values", quantity, korva, rule) if check else True
         shown = korva if korva is not None else rule
-        if published is not None and shown is not None and not reason and \
-                abs(shown - published) > TOL * max(abs(shown), abs(published)) + 1e-9:
-            self.failures.append(f"{quantity}: differs from the published method "
-                                 f"({shown!r} against {published!r}) without a stated reason")
+        why = as_reason(reason)
+        if published is not None and shown is not None:
+            d = abs(shown - published)
+            scale = max(abs(shown), abs(published))
+            if why is None:
+                if d > TOL * scale + 1e-9:
+                    self.failures.append(f"{quantity}: differs from the published method "
+                                         f"({shown!r} against {published!r}) without a stated reason")
+            elif why.bound is None:
+                self.failures.append(f"{quantity}: the reason '{why.text}' states no bound")
+            elif d > why.bound / 100 * abs(published) + 1e-9 * max(1.0, scale):
+                self.failures.append(f"{quantity}: {shown!r} differs from the published {published!r} by "
+                                     f"{d / abs(published) * 100 if published else float('inf'):.3g} %, beyond "
+                                     f"the {why.bound:g} % of its reason ({why.text})")
         self.keys.append(dict(q=quantity, unit=unit, korva=korva, rule=rule, pub=published,
-                              reason=reason, d=digits, ok=ok))
+                              reason=why.text if why else "", bound=why.bound if why else None, d=digits,
+                              ok=ok))
         return ok
 
     # -- conversions of the rule's internal values into the printed units --
@@ -128,7 +140,7 @@ class Context:
             w = f"{tag} step {z:g} ft"
             self.check("depth steps", w + " depth", st["depth"], self.L(z))
             self.check("depth steps", w + " effective stress", st["effective_stress"], self.stress(s.sigv), 1e3)
-            self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs * 2000), 1e3)
+            self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs_unit * 2000), 1e3)
             self.check("depth steps", w + " side resistance", st["side_resistance"], self.load(s.QS), 1e2)
             self.check("depth steps", w + " base resistance", st["base_resistance"], self.load(s.QB), 1e2)
             if s.AB > 0 and s.QB > 1e-4:

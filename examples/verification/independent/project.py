@@ -37,6 +37,10 @@ class Layer:
     phi_base: float = 1.0
     side_procedure: int = 0      # sand: 1 Ko, 2 beta, 3 Chen and Kulhawy
     coef: tuple = (0.0, 0.0)     # sand Ko/beta/m, clay alpha (top, bottom); 0: estimate
+    # The GEC-10 2018 method set's values of the layer (settings section; None: the default)
+    sand_m: Optional[float] = None         # preconsolidation stress exponent m (0.6)
+    strength_test: Optional[str] = None    # clay: UU (default), UC or CIUC
+    rock_c: Optional[float] = None         # strong rock: side resistance coefficient C (1.0)
 
     def at(self, end, key):
         values = self.top_values if end == 0 or self.bottom_values is None else self.bottom_values
@@ -69,9 +73,15 @@ class Project:
     charts: Optional[tuple] = None               # (min length, length step, diameter step, [settlements])
     tz_depths: List[float] = field(default_factory=list)
     layers: List[Layer] = field(default_factory=list)
-    # The settings section after the fixed layout (key: value, in order): the method set, the
-    # scour depth, the GEC-10 2018 options, "layer.N.key" values; none: no section.
-    settings: Dict[str, str] = field(default_factory=dict)
+    # the settings section (written only when one differs from its default)
+    method_set: str = "FHWA 1999"               # or "GEC-10 2018"
+    scour_depth: float = 0.0
+    compare_sets: bool = False
+    settings: Dict[str, str] = field(default_factory=dict)   # further keys, written as given
+
+    @property
+    def gec10(self):
+        return self.method_set == "GEC-10 2018"
 
     @property
     def si(self):
@@ -146,8 +156,29 @@ def write_project(p: Project) -> str:
     if p.tz_depths:
         lines.append(str(len(p.tz_depths)))
         lines += [number(d) for d in p.tz_depths]
-    if p.settings:
-        lines += ["[KORVA SETTINGS]", "version = 1"]
-        lines += [f"{k} = {v}" for k, v in p.settings.items()]
-        lines.append("[END KORVA SETTINGS]")
+    lines += settings_section(p)
     return "\n".join(lines) + "\n"
+
+
+def settings_section(p: Project):
+    """The settings section after the fixed layout: `key = value` lines, only the settings that
+    differ from their defaults (none: no section)."""
+    items = []
+    if p.method_set != "FHWA 1999":
+        items.append(("method_set", p.method_set))
+    if p.scour_depth:
+        items.append(("scour_depth", number(p.scour_depth)))
+    if p.compare_sets:
+        items.append(("compare_method_sets", "1"))
+    for n, L in enumerate(p.layers, 1):
+        if L.sand_m is not None:
+            items.append((f"layer.{n}.sand_m", number(L.sand_m)))
+        if L.strength_test is not None:
+            items.append((f"layer.{n}.strength_test", L.strength_test))
+        if L.rock_c is not None:
+            items.append((f"layer.{n}.rock_c", number(L.rock_c)))
+    items += sorted(p.settings.items())
+    if not items:
+        return []
+    return ["[KORVA SETTINGS]", "version = 1"] + [f"{k} = {v}" for k, v in items] + \
+        ["[END KORVA SETTINGS]"]

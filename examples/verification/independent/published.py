@@ -72,8 +72,13 @@ def integrate(f, a, b, n=2000):
 
 
 def integrate_pieces(f, breaks, n=400):
-    """Integral over consecutive intervals, so that layer boundaries fall on nodes."""
-    return sum(integrate(f, a, b, n) for a, b in zip(breaks, breaks[1:]) if b > a)
+    """Integral over consecutive intervals, so that layer boundaries fall on nodes; each interval
+    takes its end values from inside it (at a boundary the function belongs to either side)."""
+    eps = 1e-9
+
+    def inside(a, b):
+        return lambda z: f(min(max(z, a + eps), b - eps))
+    return sum(integrate(inside(a, b), a, b, n) for a, b in zip(breaks, breaks[1:]) if b - a > 2 * eps)
 
 
 # ---- sand -----------------------------------------------------------------------------------
@@ -201,3 +206,22 @@ def bell_uplift_clay_or99(Bb, B, Db, su):
         raise ValueError("the bell is too shallow for Nu = 9")
     Nu = 9.0
     return math.pi / 4 * (Bb * Bb - B * B) * Nu * su, Nu
+
+
+# ---- cohesive intermediate geomaterial --------------------------------------------------------
+
+def cohesive_igm_rough(qu, Em, Ec, L, B, w, sigma_n):
+    """OTH96 / OR99 cohesive IGM, a rough socket of length L and diameter B (ft) at a movement w
+    (ft), Em and Ec in tons/ft2, qu and sigma_n in lb/ft2: fa = qu/2, n = sigma_n/qu,
+    Omega = 1.14 (L/B)^0.5 - 0.05 [(L/B)^0.5 - 1] log10(Ec/Em) - 0.44,
+    Gamma = 0.37 (L/B)^0.5 - 0.15 [(L/B)^0.5 - 1] log10(Ec/Em) + 0.13,
+    theta = Em Omega w / (pi L Gamma fa), f = theta fa (theta <= n), else
+    fa [n + (theta - n)(1 - n)/(theta - 2n + 1)]. Returns f (lb/ft2)."""
+    fa = qu / 2
+    n = sigma_n / qu
+    r = (L / B) ** 0.5
+    e = math.log10(Ec / Em)
+    om = 1.14 * r - 0.05 * (r - 1) * e - 0.44
+    ga = 0.37 * r - 0.15 * (r - 1) * e + 0.13
+    th = 2000 * Em * om * w / (math.pi * L * ga * fa)
+    return fa * th if th <= n else fa * (n + (th - n) * (1 - n) / (th - 2 * n + 1))

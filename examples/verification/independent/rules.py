@@ -4,11 +4,11 @@ This module imports nothing from the program and reads none of its files. It rep
 technical manual states the program does: the one-foot depth steps, the estimation of parameters
 left at zero, the unit side and base resistance of each soil and rock type with the program's
 constants (pi as 3.142, 57.29 degrees per radian, the rounded unit factors), the averaging zone
-below the base, the table of results and the design length; under the GEC-10 2018 set (sand and
-clay on layer means: the means over the one-foot slices below the scour depth, the running side
-resistance of a shaft whose side ends at a step, the sand base 0.60 N-bar over 2B) with the
-equations of gec10.py. Where these rules depart from the published methods, the published value
-is computed separately (published.py, gec10.py) and the difference is printed with its reason.
+below the base, the table of results and the design length; under the GEC-10 2018 set (its
+equations from published_gec10.py, where and over what KORVA evaluates them in rules_gec10.py:
+per depth step, or on layer means) the scour depth and its effect on every method. Where these
+rules depart from the published methods, the published value is computed separately
+(published.py, published_gec10.py, capacity.py) and the difference is printed with its reason.
 
 Internal units, as the manual states them: ft, tons of 2000 lb, lb/ft3, lb/ft2 in the side
 formulas, tons/ft2 for unit resistances, tons/ft2 for moduli.
@@ -16,10 +16,10 @@ formulas, tons/ft2 for unit resistances, tons/ft2 for moduli.
 
 import math
 
-from . import gec10 as G
 from .project import (SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND,
                       GRAVEL)
 from .units import ENGLISH, PROGRAM_SI
+from . import rules_gec10 as G18
 
 PI = 3.142            # the capacity analysis's pi
 DEG = 57.29           # degrees per radian
@@ -37,6 +37,12 @@ def rnd(x):
 
 def interp_ends(top, bottom, zrel, h):
     return top if h == 0 else top + (bottom - top) * zrel / h
+
+
+def table_key(z):
+    """The whole foot of the depth table that a step at depth z fills: z rounded to whole feet
+    (halves up), as the program rounds depths."""
+    return rnd(round(z, 6))
 
 
 def table(xs, ys, x):
@@ -89,13 +95,12 @@ class Inputs:
             lmin, lstep, dstep, s = p.charts
             self.charts = (lmin * L, lstep * L, dstep * L, list(s))
         self.tz_depths = [d * L for d in p.tz_depths]
-        # The settings section: the GEC-10 2018 set (technical manual, The GEC-10 2018 / AASHTO
-        # LRFD method set), its scour depth and evaluation.
-        st = p.settings
-        self.gec10 = st.get("method_set") == "GEC-10 2018"
-        self.scour = float(st.get("scour_depth", 0)) * L
-        self.layer_mean = st.get("gec10.evaluation") == "layer_mean"
-        self.round_phi = st.get("gec10.round_phi") == "1"
+        # the method set (settings section): GEC-10 2018 rules in rules_gec10.py, per step or on
+        # layer means, phi' from (N1)60 rounded to a whole degree or not
+        self.gec10 = p.gec10
+        self.scour = p.scour_depth * L if p.gec10 else 0.0
+        self.layer_mean = p.settings.get("gec10.evaluation") == "layer_mean"
+        self.round_phi = p.settings.get("gec10.round_phi") == "1"
         self.layers = []
         top = 0.0
         for k, lay in enumerate(p.layers):
@@ -120,9 +125,10 @@ class Inputs:
             il.iside = lay.side_procedure if lay.side_procedure in (1, 2) else 3
             il.coef = list(lay.coef)
             il.slump_in = f.slump_in
-            il.phi_raw = list(il.v.get("phi", [0.0, 0.0]))   # before the estimation pass
-            il.strength_test = st.get(f"layer.{k + 1}.strength_test", "UU")
-            il.sand_m = float(st.get(f"layer.{k + 1}.sand_m", 0.6))
+            il.phi_entered = [lay.at(0, "phi"), lay.at(1, "phi")]
+            il.sand_m = 0.6 if lay.sand_m is None else lay.sand_m
+            il.strength_test = lay.strength_test or "UU"
+            il.rock_c = 1.0 if lay.rock_c is None else lay.rock_c
             self.layers.append(il)
 
     def get(self, il, key):
@@ -207,6 +213,25 @@ def beta_gravelly(z):
 
 def beta_gravel(z):
     return min(3.0, max(0.25, 3.4 * math.exp(-0.025908 * z)))
+
+
+def nc_estimate(z, dstart, lim=9.0):
+    """The estimated Nc at a layer end z: 6 (1 + 0.2 z/DSTART), at most lim (9, clay-shale 7)."""
+    return min(lim, 6 * (1 + 0.2 * z / dstart)) if dstart > 0 else lim
+
+
+def fr_clay(BD, z, cu_tsf):
+    """The reduction of a clay base over 6.25 ft at the step's depth z (cu in tons/ft2)."""
+    if BD <= 6.25:
+        return 1.0
+    a = min(0.015, 0.0071 + 0.0021 * z / BD)
+    b = min(1.5, max(0.5, 0.45 * math.sqrt(2 * cu_tsf)))
+    return min(1.0, 2.5 / (12 * BD * a + 2.5 * b))
+
+
+def qb_rock(qu, s, t, B):
+    """QB of strong rock (tons): (qu/2000) 2.3562 B² (s/B + 3)/(10 √(1 + 300 t/s))."""
+    return (qu / 2000) * 2.3562 * B * B * (s / B + 3) / (10 * math.sqrt(1 + 300 * t / s))
 
 
 def alpha_clay(cu):
@@ -319,6 +344,8 @@ class WeakRock:
 
 # ---- the analysis ----------------------------------------------------------------------------
 
+G18_KINDS = (SAND, CLAY, ROCK_EITHER, ROCK)     # the types with a method of the 2018 set
+
 class Step:
     pass
 
@@ -358,8 +385,9 @@ class RuleAnalysis:
                     il.coef = [alpha_clay(cu[0]), alpha_clay(cu[1])]
                 nc = inp.get(il, "Nc")
                 if nc[0] <= 1e-8 and nc[1] <= 1e-8:
+                    # under the 2018 set the base's depth below the scour depth
                     lim = 9.0 if il.kind == CLAY else 7.0
-                    il.v["Nc"] = [min(lim, 6 * (1 + 0.2 * z / inp.dstart)) if inp.dstart > 0 else lim
+                    il.v["Nc"] = [nc_estimate(max(z - inp.scour, 0.0), inp.dstart, lim)
                                   for z in (il.top_in, il.bottom_in)]
                     il.nc_estimated = True
         for il in inp.layers:
@@ -415,13 +443,16 @@ class RuleAnalysis:
         sig = lambda z: effstress(z, pts, last)
         self.sig = sig
         z1 = next((il.top for il in inp.layers if il.kind > 5), 0.0)
+        gec = inp.gec10
+        zs = inp.scour
+        sig_zs = sig(zs) if gec and zs > 0 else 0.0
+        lm = G18.LayerMeans(inp) if gec and inp.layer_mean else None
         wr = WeakRock(inp)
         steps = []
         QS = QSL = 0.0
         AB = g.AB
         nzone = g.nzone
         qsw = None
-        self.lm = {}   # the layer-mean sums of the layer being stepped
         for il in inp.layers:
             if il.bottom <= inp.toplen:
                 continue
@@ -441,6 +472,12 @@ class RuleAnalysis:
                     return t if (v < t and v < b) else v
                 sigv = sig(z)
                 s.sigv = sigv
+                # the 2018 set: the part of the step's slice below the scour depth, and the
+                # stress after scour, which every stress-based method takes there
+                frac, ze = G18.slice_part(z, zs) if gec else (1.0, z - 0.5)
+                s.frac, s.ze = frac, ze
+                sig_used = sigv - sig_zs if gec else sigv
+                z_base = max(z - zs, 0.0) if gec else z    # the depth factors of a base below scour
                 N = val("N")
                 gamma = val("gamma")
                 tranlm = il.tranlm / 2000
@@ -499,18 +536,22 @@ class RuleAnalysis:
                     if B < 0.001:
                         B = inp.dstart
                     if z < target + 2 * B:
-                        sv = sigv
+                        sv = sig_used
                     else:
+                        # at the middle of the layer (under the 2018 set of its part below
+                        # the scour depth), from the mean unit weights; after scour
                         sv = 0.0
+                        zm = (max(il.top, zs if gec else 0.0) + il.bottom) / 2
                         for other in inp.layers:
                             gt, gb = inp.get(other, "gamma")
                             if other is il:
-                                sv += (gt + gb) / 4 * (other.bottom - other.top)
+                                sv += (gt + gb) / 2 * (zm - other.top)
                                 break
                             sv += (gt + gb) / 2 * (other.bottom - other.top)
-                        zm = (il.top + il.bottom) / 2
                         if zm >= inp.wtd:
                             sv -= GW * (zm - inp.wtd)
+                        if gec and zs > 0:
+                            sv = max(sv - sig_zs, 0.0)
                     s.igm_stress = sv
                     if sv > 0:
                         ph = math.atan((N / (12.2 + 20.3 * sv / 2115.7)) ** 0.34)
@@ -529,10 +570,11 @@ class RuleAnalysis:
                     s.weak = q
                 # side resistance
                 fs = 0.0
-                if inp.gec10:
-                    if il.kind not in (SAND, CLAY) or not inp.layer_mean:
-                        raise NotImplementedError("the GEC-10 2018 rules here cover sand and clay on layer means")
-                    fs, QS, QSL = self.gec10_side(s, il, z, H, perim, tranlm, QS, QSL)
+                s.fs_unit = 0.0     # the unit side resistance over the step's slice
+                if lm is not None and il.kind in (SAND, CLAY):
+                    fs, QS, QSL = lm.step(s, il, z, lambda ends, zz: interp_ends(*ends, zz - il.top, H),
+                                          sig, sig_zs, perim, tranlm, QS, QSL)
+                    s.fs_unit = fs / frac if frac > 0 else 0.0
                 elif coef > 0:
                     if inp.kcycl == 2:
                         fbase = inp.rcycl * fbase
@@ -543,6 +585,8 @@ class RuleAnalysis:
                         fs = coef * fbase / 2000
                     elif beta_branch:
                         sm = sigv - 0.5 * gamma if z <= inp.wtd else sigv - 0.5 * (gamma - GW)
+                        if gec:     # the stress after scour at the middle of the part below it
+                            sm = sm - sig_zs if frac >= 1 else (sig(ze) - sig_zs if ze else 0.0)
                         if inp.kcycl == 2:
                             sm *= inp.rcycl
                         s.sigm = sm
@@ -561,8 +605,14 @@ class RuleAnalysis:
                         fs = fbase / 2000
                     else:
                         fs = coef * fbase / 2000
+                    if gec and il.kind in G18_KINDS:
+                        fs, coef = self.gec10_side(s, il, H, sig, sig_zs, s.qu_min if il.kind in
+                                                   (ROCK_EITHER, ROCK) else None)
                     if tranlm > 0.0001:
                         fs = min(fs, tranlm)
+                    s.fs_unit = fs if frac > 0 else 0.0
+                    if gec:     # the limit applies before the scaling by the part below scour
+                        fs *= frac
                     if il.kind == WEAK_ROCK and qsw is None:
                         qsw = QS  # the side above the socket, before its first step
                     QSL += il.phis * perim * fs
@@ -573,11 +623,7 @@ class RuleAnalysis:
                     nc = interp_ends(*inp.get(il, "Nc"), zrel, H)
                     cut, cub = inp.get(il, "cu")
                     cu = C / 2000 if (cut > 1e-5 or cub > 1e-5) else N / 10
-                    Fr = 1.0
-                    if g.BD > 6.25:
-                        a = min(0.015, 0.0071 + 0.0021 * z / g.BD)
-                        b = min(1.5, max(0.5, 0.45 * math.sqrt(2 * cu)))
-                        Fr = min(1.0, 2.5 / (12 * g.BD * a + 2.5 * b))
+                    Fr = fr_clay(g.BD, z_base, cu)
                     q = nc * cu
                     if il.kind == CLAY:
                         q = min(q, 40.0)
@@ -587,14 +633,14 @@ class RuleAnalysis:
                     B = guarded("Ds") * g.dratio
                     sp, t = guarded("s"), guarded("t")
                     qu = guarded("qu")
-                    qb = (qu / 2000) * 2.3562 * B * B * (sp / B + 3) / (10 * math.sqrt(1 + 300 * t / sp))
+                    qb = qb_rock(qu, sp, t, B)
                     AB = 0.7854 * B * B
                     if il.kind == ROCK_EITHER and s.qu_min <= 144000:
                         qb = 0.0
                     rockstep = 0
                     nzone = int(2 * B)
-                elif il.kind == SAND and inp.gec10:
-                    qb = G.sand_base_tsf(N) * AB   # no large-base or shallow-base reduction
+                elif gec and il.kind == SAND:
+                    qb = G18.sand_base_tsf(N) * AB     # no reduction of large or shallow bases
                 elif il.kind in (SAND, GRAVELLY_SAND, GRAVEL):
                     phideg = val("phi") if il.kind == SAND else 0.0
                     if N != 0:
@@ -614,102 +660,89 @@ class RuleAnalysis:
                         qb = qbu * AB
                         if g.BD > 4.17 and inp.imod == 1:
                             qb *= 50 / (12 * g.BD)
-                    if 10 * g.BD > z and inp.imod == 1:
-                        qb *= z / (10 * g.BD)
+                    if 10 * g.BD > z_base and inp.imod == 1:
+                        qb *= z_base / (10 * g.BD)
                 if qmax < -1e-6:
                     qb = abs(qmax) * AB
                 if AB > 0 and qmax < qb / AB:
                     qb = AB * abs(qmax)
-                if inp.kcycl == 2:
-                    qb = 0.0
-                s.QB, s.AB, s.rockstep, s.N, s.qmax = qb, AB, rockstep, N, qmax
+                if inp.kcycl == 2 or (gec and zs > 0 and z <= zs):
+                    qb = 0.0     # no base at or above the scour depth: that soil is gone
+                s.N, s.qmax = N, qmax
+                s.QB, s.AB, s.rockstep = qb, AB, rockstep
                 steps.append(s)
         g.steps = steps
-        g.by_depth = {round(s.depth, 6): s for s in steps}
+        # the depth tables (technical manual, Layer depths on the one-foot grid): the base of a
+        # step at z is the entry round(z), its running side resistance that of the row of length
+        # round(z + BEX); a later step takes the place of an earlier one (a fractional top length
+        # puts the last step of its layer half a foot into the next layer, whose first step
+        # follows on the same whole foot)
+        g.by_depth = {table_key(s.depth): s for s in steps}
+        g.by_row = {table_key(s.depth + g.BEX): s for s in steps}
         g.nzone = nzone
         g.qsw = qsw
         g.weak = wr
         self.rows(g)
         return g
 
-    def qb_at(self, g, d):
-        s = g.by_depth.get(round(d, 6))
-        return s
-
-    def gec10_side(self, s, il, z, H, perim, tranlm, QS, QSL):
-        """A sand or clay step of the GEC-10 2018 set on layer means: the step's slice (z - 1, z]
-        cut at the scour depth adds its values at its middle to the layer's length-weighted means;
-        the chain on the means; the running side resistance of a shaft whose side ends at z (the
-        layers above whole, this one down to z), the limit applied slice by slice. Returns the
-        step's unit side resistance times its slice (tons/ft2) and the running sums."""
+    def gec10_side(self, s, il, H, sig, sig_zs, qu_step):
+        """The unit side resistance (tsf, before the limit and the slice) and the coefficient of a
+        step of sand, clay or strong rock under the 2018 set; the chain in s.gec10."""
         inp = self.inp
-        zs = inp.scour
-        lm = self.lm
-        if lm.get("layer") is not il:
-            lm.clear()
-            lm.update(layer=il, QS0=QS, QSL0=QSL, means=G.Means(), slices=[])
-        top = max(z - 1, zs)
-        ln = z - top if z > top else 0.0
-        s.slice = ln
-        means = lm["means"]
-        if ln > 0:
-            zm = (top + z) / 2
-            pre = self.sig(zm)
-            post = pre - (self.sig(zs) if zs > 0 else 0.0)
-            val = lambda key: interp_ends(*inp.get(il, key), zm - il.top, H)
-            if il.kind == SAND:
-                N = val("N")
-                n1 = G.overburden_factor(pre) * N
-                phi = interp_ends(*il.phi_raw, zm - il.top, H) if il.phi_raw[0] > 0 and il.phi_raw[1] > 0 else 0.0
-                means.add(ln, N=N, n1=n1, n1sq=n1 * n1, cn=G.overburden_factor(pre), pre=pre, post=post, phi=phi)
-            else:
-                su = val("cu")
-                means.add(ln, su=su, ciuc=G.ciuc_strength(su, pre, il.strength_test), pre=pre)
-            lm["slices"].append((ln, tranlm))
-            lm.setdefault("top", top)   # the part's top: its first slice's
-        s.chain = None
-        f = 0.0
-        if means.w > 0:
-            if il.kind == SAND:
-                s.chain = G.sand_chain(means["N"], means["n1"], means["pre"], means["post"], il.sand_m,
-                                       means["phi"], inp.round_phi)
-                s.chain.update(cn=means["cn"], cov=means.cov("n1", "n1sq"))
-            else:
-                s.chain = G.clay_chain(means["ciuc"])
-                s.chain.update(su=means["su"], pre=means["pre"])
-            s.chain.update(mean_from=lm["top"], mean_to=z)
-            u = (inp.rcycl * (inp.ratio if inp.ratio > 1 else 1.0)) if inp.kcycl == 2 else 1.0
-            f = s.chain["fs"] * u / 2000
-        limited = lambda x, T: min(x, T) if T > 0.0001 else x
-        R = sum(length * limited(f, T) for length, T in lm["slices"])
-        s.f_layer = f
-        return limited(f, tranlm) * ln, lm["QS0"] + perim * R, lm["QSL0"] + il.phis * perim * R
+        s.gec10 = None
+        if s.ze is None:
+            return 0.0, 0.0
+        zr = s.ze - il.top
+
+        def at(key, guarded=False):
+            t, b = inp.get(il, key)
+            v = interp_ends(t, b, zr, H)
+            return t if (guarded and v < t and v < b) else v
+        pre = sig(s.ze)
+        if il.kind == SAND:
+            pt, pb = il.phi_entered
+            phi = interp_ends(pt, pb, zr, H) if (pt > 0 and pb > 0) else None
+            ch = G18.beta_chain(at("N"), pre, pre - sig_zs, il.sand_m, phi)
+            coef = ch["beta"]
+        elif il.kind == CLAY:
+            ch = G18.alpha_chain(at("cu"), pre, il.strength_test)
+            coef = ch["alpha"]
+        else:
+            qu = min(at("qu", True), at("quc", True))
+            ch = G18.rock_chain(qu, il.rock_c)
+            coef = il.rock_c
+        ch["evaluated_at"] = s.ze
+        s.gec10 = ch
+        f = ch["unit_side_resistance"]
+        if il.kind == ROCK_EITHER and inp.kcycl == 1 and qu_step > 144000:
+            f = 0.0     # type 4 keeps its rule: base resistance only (qu at the step's depth)
+        if inp.kcycl == 2:
+            f *= inp.rcycl
+            if inp.ratio > 1:
+                f *= inp.ratio
+        return f / 2000, coef
+
+    def qb_at(self, g, d):
+        return g.by_depth.get(table_key(d))
+
+    def row_step(self, g, L):
+        """The step whose running side resistance the row of length L reads."""
+        return g.by_row.get(L)
 
     def shaft_fs(self, g, L):
-        """The unit side resistance (tons/ft2 times the slice) of each step as a shaft of length L
-        sees it: on layer means, each layer it reaches carries that shaft's value of it (the
-        layer's value at its last step above the tip) over all its slices."""
-        inp = self.inp
-        fs = [s.fs for s in g.steps]
-        if not (inp.gec10 and inp.layer_mean):
-            return fs
-        zL = L - rnd(g.BEX)
-        design = {}
-        for s in g.steps:
-            if getattr(s, "chain", None) is not None and s.depth <= zL + 1e-9:
-                design[id(s.layer)] = s.f_layer
-        for i, s in enumerate(g.steps):
-            if id(s.layer) in design and getattr(s, "slice", None) is not None:
-                T = s.layer.tranlm / 2000
-                f = design[id(s.layer)]
-                fs[i] = (min(f, T) if T > 0.0001 else f) * s.slice
-        return fs
+        """The unit side resistance (tons/ft2 times the slice) of each step as the shaft of length
+        L sees it: per step the steps' own; on GEC-10 2018 layer means each sand and clay layer
+        the shaft reaches carries that shaft's value of it over all its slices."""
+        if not (self.inp.gec10 and self.inp.layer_mean):
+            return [s.fs for s in g.steps]
+        s = self.row_step(g, L)
+        return G18.shaft_fs(g.steps, s.depth if s is not None else -1.0)
 
     def averaged(self, g, L):
         """Base resistance of a base at depth L, averaged over the zone below it."""
         inp = self.inp
         if inp.gec10 and inp.kcycl == 1 and self.layer_at(L).kind == SAND:
-            return self.gec10_base(g, L)
+            return self.gec10_sand_base(g, L, max(1, g.nzone))
         if g.D < 1:
             s = self.qb_at(g, L)
             return s.QB if s else 0.0
@@ -733,29 +766,26 @@ class RuleAnalysis:
             den += w
         return num / den
 
-    def gec10_base(self, g, L):
-        """The GEC-10 2018 sand base: 0.60 times the mean blow count of the steps L + 1 ...
-        L + n below the base (n = 2 Bb in whole feet; a rock step below a soil base takes the
-        last blow count of soil), at most 30 tsf, on the base area; the layer's base limit at L."""
-        n = max(1, g.nzone)
-        first = self.qb_at(g, L + 1)
-        total, last_soil = 0.0, first.N if first else 0.0
-        for j in range(1, n + 1):
-            s = self.qb_at(g, L + j)
-            N = s.N if s else 0.0
-            if s and s.rockstep == 1:
-                last_soil = N
-            elif s and first and first.rockstep == 1:
-                N = last_soil
-            total += N
-        qb = G.sand_base_tsf(total / n) * g.AB
+    def gec10_sand_base(self, g, L, n):
+        """The 2018 base in sand: 0.60 times the arithmetic mean of the blow count over the zone's
+        steps (a strong-rock step with the last blow count of sand, another soil with its own), on
+        the base area, within the layer's limit on the unit base resistance at the base."""
+        total, last = 0.0, 0.0
+        for j in range(n):
+            s = self.qb_at(g, L + 1 + j)
+            if s.kind in (ROCK_EITHER, ROCK):
+                v = last
+            else:
+                v = s.N
+                if s.kind == SAND:
+                    last = v
+            total += v
+        qb = G18.sand_base_tsf(total / n) * g.AB
         at = self.qb_at(g, L)
-        qmax = at.qmax if at else 1e10
+        qmax = at.qmax if at is not None else 1e10
         if qmax < -1e-6:
-            qb = abs(qmax) * g.AB
-        if g.AB > 0 and qmax < qb / g.AB:
-            qb = g.AB * abs(qmax)
-        return qb
+            return abs(qmax) * g.AB
+        return min(qb, g.AB * qmax) if g.AB > 0 else qb
 
     def rows(self, g):
         inp = self.inp
@@ -767,8 +797,7 @@ class RuleAnalysis:
         g.design = None
         for L in range(lfirst, llast + 1):
             r = {"length": L}
-            zstep = L - rnd(g.BEX)
-            s = self.qb_at(g, zstep)
+            s = self.row_step(g, L)
             qs = s.QS if s else 0.0
             qsl = s.QSL if s else 0.0
             vol = (L - g.HB) * PI / 4 * D * D / 27 + g.VU
@@ -777,17 +806,18 @@ class RuleAnalysis:
                 qbl = qb
             else:
                 qb = self.averaged(g, L)
+                if inp.gec10 and L <= inp.scour:
+                    qb = 0.0      # a base at or above the scour depth bears nothing
                 qbl = qb * self.layer_at(L).phit
             r.update(volume=vol, qs=qs, qb=qb, qu=qs + qb, qs_plus_qb_over_fsb=qs + qb / inp.fsb,
                      allowable=qs / inp.fst + qb / inp.fsb, qu_per_volume=(qs + qb) / vol if vol else 0.0,
                      factored_qs=qsl, factored_qb=qbl, factored_qu=qsl + qbl, step=s)
             g.rows.append(r)
-            # With a design load: the allowable load above it, or under the GEC-10 2018 set with
-            # LRFD the factored resistance reaching it (a factored design load).
-            if inp.method == 1 and (r["factored_qu"] >= inp.P if inp.gec10 and inp.nlrfd == 1
-                                    else r["allowable"] > inp.P):
-                g.design = r
-                break
+            scoured = inp.gec10 and L <= inp.scour      # no design length at or above scour
+            if inp.method == 1 and not scoured:
+                if (r["factored_qu"] >= inp.P) if (inp.gec10 and inp.nlrfd == 1) else r["allowable"] > inp.P:
+                    g.design = r
+                    break
             if inp.method == 2 and L >= g.target - 1e-9:
                 g.design = r
                 break

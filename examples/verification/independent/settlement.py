@@ -65,7 +65,7 @@ def socket_curve(an, g):
     kind = g.tip_layer.kind
 
     def qs_at(depth):
-        s = g.by_depth.get(round(depth, 6))
+        s = an.qb_at(g, depth)
         return s.QS if s else 0.0
     if kind in (4, 7):
         cols, info = S.rock_socket(an, g, L, qs_at, QS, QB)
@@ -85,3 +85,25 @@ def socket_curve(an, g):
         else:
             out.append((P, 12 * w + short, None, 0.0))
     return "weak_rock", out, info
+
+
+def additional_curves(an, out):
+    """The t-z curves at the project's own depths (first pass), per line: depth (ft), soil type,
+    f_max (psi), movements (in), load transfer (psi). f_max from the capacity profile, the last
+    depth's from the strength curve; the table of the layer holding the depth."""
+    inp = an.inp
+    res = {}
+    for line, o in out.items():
+        c = o["curves"]
+        sel = {"trend": 1, "upper": 2, "lower": 3}[line]
+        curves = []
+        for n, d in enumerate(inp.tz_depths):
+            x = d * 12
+            fm = c.strength_at(x) if n == len(inp.tz_depths) - 1 else c.profile_at(x)
+            il = next((l for l in inp.layers if d <= l.bottom), inp.layers[-1])
+            kind = "sand" if il.kind == 1 else "clay"
+            curves.append(dict(depth=d, soil_type=il.kind, fmax=fm,
+                               movement=[z * c.w.D for z in W.SIDE_Z[kind]],
+                               load_transfer=[t * fm for t in W.SIDE_T[kind][sel]]))
+        res[line] = curves
+    return res

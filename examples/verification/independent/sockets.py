@@ -60,7 +60,10 @@ def rock_socket(an, g, L, qs_at, QS, QB):
             el_sum += t * sum(inp.get(il, "EL")) / 2
     zr = inp.layers[tipi - nr].bottom if tipi - nr >= 0 else 0.0
     Ls = L - zr
-    rqd, Ei = rqd_sum / Ls, el_sum / Ls
+    if Ls > 0:
+        rqd, Ei = rqd_sum / Ls, el_sum / Ls
+    else:   # a tip at the rock's top: the tip layer's means (the manual's substitute)
+        rqd, Ei = sum(inp.get(tip, "RQD")) / 2, sum(inp.get(tip, "EL")) / 2
     Ds = inp.get(tip, "Ds")[0] * g.dratio
     if Ds <= 0:
         Ds = g.D
@@ -75,6 +78,7 @@ def rock_socket(an, g, L, qs_at, QS, QB):
     ratios = [0.00018 * 1.5 ** i for i in range(12)] + [0.025, 0.05, 0.1]
     cols = [[0.0] * 4 for _ in range(15)]
     above = [il for il in inp.layers[:tipi - nr + 1]] if tipi - nr >= 0 else []
+    rho_max = {}
     for k in (1, 2):
         for i in range(15):
             r = min(ratios[i], rQ)
@@ -110,13 +114,15 @@ def rock_socket(an, g, L, qs_at, QS, QB):
                         if abs(Pt - Pe) <= tol or Q <= 1e-20:
                             break
                         Pe = Pt
+                    if kind:
+                        rho_max[kind] = max(rho_max.get(kind, 0.0), rt)
                     Pb, rho = Pt, rt
                 if k == 1:
                     c1, c2 = Pt, w0 + (rt - rho0) * D
                 else:
                     c3, c4 = Pt, w0 + (rt - rho0) * D
             cols[i] = [c1, c2, c3, c4]
-    info = dict(zr=zr, Ls=Ls, rqd=rqd, Ei=Ei, Em=Em, I=I, Ds=Ds, Qr=Qr, QsA=QsA, rQ=rQ)
+    info = dict(zr=zr, Ls=Ls, rqd=rqd, Ei=Ei, Em=Em, I=I, Ds=Ds, Qr=Qr, QsA=QsA, rQ=rQ, rho_max=rho_max)
     return cols, info
 
 
