@@ -614,11 +614,13 @@ std::string WithLine(const std::string& text, int number, const std::string& lin
   return out;
 }
 
-// Writes a project, runs it with --json --pdf and reads the PDF back.
-Pdf RunToPdf(const fs::path& dir, const std::string& name, const std::string& text, int expectedCode = 0) {
+// Writes a project, runs it with --json --pdf and reads the PDF back. `env` goes before the
+// command ("NAME=value ").
+Pdf RunToPdf(const fs::path& dir, const std::string& name, const std::string& text, int expectedCode = 0,
+             const std::string& env = {}) {
   const fs::path project = dir / (name + ".kv8d");
   std::ofstream(project, std::ios::binary) << text;
-  const Shell run = sh(q(kRunner) + " --json --pdf " + q(project));
+  const Shell run = sh(env + q(kRunner) + " --json --pdf " + q(project));
   EXPECT_EQ(run.code, expectedCode) << run.out;
   return ReadPdf(dir / (name + ".pdf"));
 }
@@ -796,14 +798,18 @@ TEST(RunnerPdfSummary, LrfdUpliftDisclosesTheUnfactoredShaftWeight) {
   const fs::path dir = temp_dir();
   const std::string clay = slurp(kSource / "examples" / "clay-over-sand.kv8d");
   const std::string weight = "In uplift LRFD QU = LRFD QS + WT: the shaft weight WT counts without a resistance factor.";
-  const std::string uplift = Flowing(RunToPdf(dir, "uplift", WithLine(clay, 3, "2 2 0.7 5 1 1 0 0 0 0 0")));
+  // In the sanitizer build LeakSanitizer's own tracer crashes at the exit of these runs (signal 11
+  // while it walks glibc's dynamic thread-local storage: "DTLS ... at 0x...183"), which is no
+  // fault of the runs; the leak check is left to the other runs of the calculation report.
+  const std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+  const std::string uplift = Flowing(RunToPdf(dir, "uplift", WithLine(clay, 3, "2 2 0.7 5 1 1 0 0 0 0 0"), 0, noLeakCheck));
   std::size_t count = 0;
   for (std::size_t at = uplift.find(weight); at != std::string::npos; at = uplift.find(weight, at + 1)) ++count;
   EXPECT_EQ(count, 4u) << uplift.substr(0, 8000);  // design method, result table, design basis, resistance tables
   EXPECT_NE(uplift.find("layer 2: 1 / 1. " + weight), std::string::npos);
-  const std::string compression = Flowing(RunToPdf(dir, "compression", WithLine(clay, 3, "2 1 1 5 1 1 0 0 0 0 0")));
+  const std::string compression = Flowing(RunToPdf(dir, "compression", WithLine(clay, 3, "2 1 1 5 1 1 0 0 0 0 0"), 0, noLeakCheck));
   EXPECT_EQ(compression.find("shaft weight"), std::string::npos);
-  const std::string asd = Flowing(RunToPdf(dir, "asd", WithLine(clay, 3, "2 2 0.7 5 1 2 0 0 0 0 0")));
+  const std::string asd = Flowing(RunToPdf(dir, "asd", WithLine(clay, 3, "2 2 0.7 5 1 2 0 0 0 0 0"), 0, noLeakCheck));
   EXPECT_NE(asd.find("(in uplift the base carries the shaft weight without a factor)"), std::string::npos);
   fs::remove_all(dir);
 }
