@@ -1972,7 +1972,7 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress of the profile from the ground down%1, the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %2, the blow count N), linear in each layer.")
                   .arg(scour ? QStringLiteral(", before scour and after scour (the soil above the scour depth removed, from the scour depth down)") : QString(), u.Stress()));
   if (stresses.Existing.empty() && trace.UnitSide.empty())
-    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
+    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run the project in the program, or with korva2017-run --json, to show them."),
                 9.0, true);
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
   const int res = b.Writer().resolution();

@@ -1099,7 +1099,7 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
       EXPECT_NE(page.find(caption), std::string::npos) << caption << "\n" << page;
     EXPECT_EQ(page.find("vertical stress (lb/ft²)") != std::string::npos, json) << page;
     EXPECT_EQ(page.find("Unit side resistance (lb/ft²)") != std::string::npos, json) << page;
-    EXPECT_EQ(page.find("run with JSON results") != std::string::npos, !json) << page;
+    EXPECT_EQ(page.find("run the project in the program, or with korva2017-run --json, to show them.") != std::string::npos, !json) << page;
   }
   fs::remove_all(dir);
 }
