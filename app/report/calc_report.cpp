@@ -288,6 +288,44 @@ struct Units {
 
 // ---- The page builder ----------------------------------------------------------------------
 
+QString BreakLongWords(const QString& text, const QFontMetricsF& fm, double width) {
+  if (!(width > 0)) return text;
+  QString out;
+  out.reserve(text.size());
+  // A word: the characters between blanks and line breaks.
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\n') {
+      out += text[i++];
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+    QString word = text.mid(i, end - i);
+    i = end;
+    while (fm.horizontalAdvance(word) > width) {
+      // The longest head that fits, whole characters (never half a surrogate pair), at least one.
+      qsizetype cut = 0;
+      for (qsizetype k = 1; k <= word.size(); ++k) {
+        if (k < word.size() && word[k].isLowSurrogate()) continue;
+        if (fm.horizontalAdvance(word.left(k)) > width) break;
+        cut = k;
+      }
+      if (cut == 0) cut = word.size() > 1 && word[1].isLowSurrogate() ? 2 : 1;
+      // After a separator of a path or a name, when that keeps at least half the head.
+      for (qsizetype k = cut; k > cut / 2 && k > 0; --k)
+        if (QStringLiteral("/\\-_.,;:").contains(word[k - 1])) {
+          cut = k;
+          break;
+        }
+      if (cut >= word.size()) break;
+      out += word.left(cut) + QLatin1Char('\n');
+      word.remove(0, cut);
+    }
+    out += word;
+  }
+  return out;
+}
+
 using Op = std::function<void(QPainter&)>;
 
 struct Page {
@@ -540,9 +578,10 @@ class Builder {
 
   // Framed rows of cells over `share` of the width from the left margin (columns by their
   // share of it); a label cell (second of the pair true) is bold on a shaded ground. Each row
-  // is at least `minRowPt` high. With `sideBox`, a framed box fills the rest of the width
-  // beside the grid, its text small in its top left corner (a seal).
-  void FramedGrid(const std::vector<double>& columns, const std::vector<std::vector<std::pair<QString, bool>>>& rows,
+  // is at least `minRowPt` high; a word wider than its cell (a long path) is broken to fit.
+  // With `sideBox`, a framed box fills the rest of the width beside the grid, its text small
+  // in its top left corner (a seal).
+  void FramedGrid(const std::vector<double>& columns, std::vector<std::vector<std::pair<QString, bool>>> rows,
                   double share, double minRowPt, double size, const QString& sideBox = {}) {
     const QFont f = Sans(size), fb = Sans(size, true);
     const double pad = Pt(3);
@@ -553,10 +592,14 @@ class Builder {
     for (double c : columns) x.push_back(x.back() + width * c / total);
     std::vector<double> heights;
     double sum = 0;
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
       double h = Pt(minRowPt);
-      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i)
-        h = std::max(h, TextHeight(row[i].first, row[i].second ? fb : f, x[i + 1] - x[i] - 2 * pad) + 2 * pad);
+      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i) {
+        const QFont& font = row[i].second ? fb : f;
+        const double inner = x[i + 1] - x[i] - 2 * pad;
+        row[i].first = BreakLongWords(row[i].first, QFontMetricsF(font, &w_), inner);
+        h = std::max(h, TextHeight(row[i].first, font, inner) + 2 * pad);
+      }
       heights.push_back(h);
       sum += h;
     }
