@@ -1758,20 +1758,11 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
   const double height = (b.Area().height() - b.Pt(40) - 2 * b.Pt(16) - gap) / 2.0;
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(9), &b.Writer()).height()));
   const int res = b.Writer().resolution();
-  const auto& d = Data(in);
   for (GraphIndex index : graphs) {
     auto g = std::make_shared<TGraphPlot>((*in.Graphs)[index]);
     results::ActivateCurves(*g);
     g->ShowLegend = true;
-    if (DepthGraph(index) && g->LayerLineCount() > 0) {
-      g->ShowLayers = true;
-      if (d.UseElevation == 1) {
-        // The layer column follows the elevation axis.
-        g->LayersTop = d.ValElevation;
-        for (int i = 0; i < g->LayerLineCount(); ++i)
-          if (g->LayerLines(i).Count() > 0) g->LayerData(i, 0).y = d.ValElevation - g->LayerData(i, 0).y;
-      }
-    }
+    if (DepthGraph(index) && g->LayerLineCount() > 0) g->ShowLayers = true;
     if (!results::ResetView(*g)) continue;
     const auto layout = [g, fontHeight, res](const QRect& r) { return GraphArea(*g, r, res, fontHeight, true); };
     // A legend taller than the graph of half a page (the t-z curves of many layers) would
