@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "evaluator.h"
 #include "program_data.h"
@@ -82,6 +83,26 @@ std::string DiagramLabelText(double value) {
   return s;
 }
 
+std::string DiagramValueText(double value) {
+  if (!std::isfinite(value)) return "-";
+  if (value == 0) return "0";
+  // Rounded to three significant digits; the exponent of that rounding sets the decimals.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+  std::string sci(buf, res.ptr);
+  const std::size_t e = sci.find('e');
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  if (exponent < -3 || exponent >= 6) {
+    sci[e] = 'E';
+    return sci;
+  }
+  double rounded = value;
+  std::from_chars(buf, buf + e, rounded);  // the mantissa
+  rounded *= std::pow(10.0, exponent);
+  res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, std::max(0, 2 - exponent));
+  return {buf, res.ptr};
+}
+
 TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::TProgramData& data,
                                         const TCombinedPlotFlags& flags) {
   TCombinedDiagrams out;
@@ -143,8 +164,9 @@ TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::
       l.Value = p.x;
       l.Depth = p.y;
       l.At = {1.5 * D + p.x / m * w, 0.0, -p.y};
-      // The value in the results' units ("1234.500 tons", "-200.000 kN").
-      l.Text = DiagramLabelText(p.x);
+      // The value in the results' units, to the plot data's three significant digits
+      // ("476 tons", "-1.50 kN").
+      l.Text = DiagramValueText(p.x);
       if (const std::string unit = ExpandUnits(graph.XUnits, graph.Units()); !unit.empty()) l.Text += " " + unit;
       out.Labels.push_back(std::move(l));
     }
