@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -234,6 +235,12 @@ TDlgPileDiagrams::TDlgPileDiagrams(TCombinedPlotFlags& flags, std::function<void
 
   close_ = new QPushButton(tr("Close"), this);
   layout->addWidget(close_);
+  // The window manager centres the caption in the title bar between its icon and buttons
+  // (about three title bar heights on either side): wide enough for the whole caption.
+  QFont bold = font();
+  bold.setBold(true);
+  const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 6 * bar);
 
   dependent_ = {select, resultsHeading, skin_, tip_, total_, optionsHeading, maximum_,
                 factorLabel, factor_, up_, down_};
