@@ -109,11 +109,12 @@ TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::
   TCombinedDiagrams out;
   const int curves = std::min(graph.LineCount(), 3);
 
-  // Depths of every point, reduced by the shaft's stick-up BS.
+  // Depths of every point (on an elevation axis, the reference elevation less the value),
+  // reduced by the shaft's stick-up BS.
   std::vector<std::vector<TFloatPoint>> pts(static_cast<std::size_t>(curves));
   for (int c = 0; c < curves; ++c) {
     for (const TFloatPoint& p : graph.Lines(c).Data) {
-      double d = p.y;
+      double d = graph.Yreversed ? graph.ReferenceElevation - p.y : p.y;
       if (data.BS > 0) d = std::max(0.0, d - data.BS);
       pts[static_cast<std::size_t>(c)].push_back({p.x, d});
     }

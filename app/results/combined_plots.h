@@ -108,7 +108,8 @@ struct TCombinedDiagrams {
 const TGraphPlot& CombinedSource(const TGraphCatalogue& catalogue, const TCombinedPlotFlags& flags);
 
 // The diagrams of `graph` (curves in the order skin friction, tip resistance, total capacity;
-// x the force, y the depth) beside a shaft of diameter data.DSTART: depths reduced by data.BS
+// x the force, y the depth, or the elevation on an elevation axis: Yreversed, depth =
+// ReferenceElevation - y) beside a shaft of diameter data.DSTART: depths reduced by data.BS
 // when BS > 0 (negative results taken as 0), widths scaled so that the largest |x| spans
 // 2 * DSTART * factor, standing on the base line x = DSTART. Only shown curves give strips;
 // labels only with ShowUltimateEffectsValues. Nothing for an all-zero graph. A factor of 0

@@ -644,6 +644,30 @@ class ViewsTest : public QObject {
     QCOMPARE(BuildCombinedDiagrams(g, data, flags).Width, 4.0);
   }
 
+  // A project with "Use Elevation" has its capacity graphs on an elevation axis: the
+  // diagrams still stand along the shaft, at the depths (reference elevation less the axis
+  // value), not at the elevations taken as depths.
+  void diagramsOfAnElevationAxisStandAtTheirDepths() {
+    TGraphPlot g = CombinedGraph();
+    TGraphPlot e = CombinedGraph();
+    e.Yreversed = true;
+    e.ReferenceElevation = 100;
+    for (int c = 0; c < e.LineCount(); ++c)
+      for (TFloatPoint& pt : e.Lines(c).Data) pt.y = 100 - pt.y;
+    korva::project::TProgramData data;
+    data.DSTART = 2;
+    TCombinedPlotFlags flags;
+    flags.ShowUltimateEffectsValues = true;
+    const TCombinedDiagrams byDepth = BuildCombinedDiagrams(g, data, flags);
+    const TCombinedDiagrams byElevation = BuildCombinedDiagrams(e, data, flags);
+    QCOMPARE(byElevation.Strips.size(), byDepth.Strips.size());
+    for (std::size_t i = 0; i < byDepth.Strips.size(); ++i)
+      for (std::size_t k = 0; k < byDepth.Strips[i].Points.size(); ++k)
+        QVERIFY(Near(byElevation.Strips[i].Points[k].z, byDepth.Strips[i].Points[k].z));
+    QCOMPARE(byElevation.Labels.size(), byDepth.Labels.size());
+    for (std::size_t i = 0; i < byDepth.Labels.size(); ++i) QCOMPARE(byElevation.Labels[i].Depth, byDepth.Labels[i].Depth);
+  }
+
   void diagramEdgeCases() {
     korva::project::TProgramData data;
     data.DSTART = 2;
