@@ -288,6 +288,44 @@ struct Units {
 
 // ---- The page builder ----------------------------------------------------------------------
 
+QString BreakLongWords(const QString& text, const QFontMetricsF& fm, double width) {
+  if (!(width > 0)) return text;
+  QString out;
+  out.reserve(text.size());
+  // A word: the characters between blanks and line breaks.
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\n') {
+      out += text[i++];
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+    QString word = text.mid(i, end - i);
+    i = end;
+    while (fm.horizontalAdvance(word) > width) {
+      // The longest head that fits, whole characters (never half a surrogate pair), at least one.
+      qsizetype cut = 0;
+      for (qsizetype k = 1; k <= word.size(); ++k) {
+        if (k < word.size() && word[k].isLowSurrogate()) continue;
+        if (fm.horizontalAdvance(word.left(k)) > width) break;
+        cut = k;
+      }
+      if (cut == 0) cut = word.size() > 1 && word[1].isLowSurrogate() ? 2 : 1;
+      // After a separator of a path or a name, when that keeps at least half the head.
+      for (qsizetype k = cut; k > cut / 2 && k > 0; --k)
+        if (QStringLiteral("/\\-_.,;:").contains(word[k - 1])) {
+          cut = k;
+          break;
+        }
+      if (cut >= word.size()) break;
+      out += word.left(cut) + QLatin1Char('\n');
+      word.remove(0, cut);
+    }
+    out += word;
+  }
+  return out;
+}
+
 using Op = std::function<void(QPainter&)>;
 
 struct Page {
@@ -540,9 +578,10 @@ class Builder {
 
   // Framed rows of cells over `share` of the width from the left margin (columns by their
   // share of it); a label cell (second of the pair true) is bold on a shaded ground. Each row
-  // is at least `minRowPt` high. With `sideBox`, a framed box fills the rest of the width
-  // beside the grid, its text small in its top left corner (a seal).
-  void FramedGrid(const std::vector<double>& columns, const std::vector<std::vector<std::pair<QString, bool>>>& rows,
+  // is at least `minRowPt` high; a word wider than its cell (a long path) is broken to fit.
+  // With `sideBox`, a framed box fills the rest of the width beside the grid, its text small
+  // in its top left corner (a seal).
+  void FramedGrid(const std::vector<double>& columns, std::vector<std::vector<std::pair<QString, bool>>> rows,
                   double share, double minRowPt, double size, const QString& sideBox = {}) {
     const QFont f = Sans(size), fb = Sans(size, true);
     const double pad = Pt(3);
@@ -553,10 +592,14 @@ class Builder {
     for (double c : columns) x.push_back(x.back() + width * c / total);
     std::vector<double> heights;
     double sum = 0;
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
       double h = Pt(minRowPt);
-      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i)
-        h = std::max(h, TextHeight(row[i].first, row[i].second ? fb : f, x[i + 1] - x[i] - 2 * pad) + 2 * pad);
+      for (std::size_t i = 0; i < row.size() && i < columns.size(); ++i) {
+        const QFont& font = row[i].second ? fb : f;
+        const double inner = x[i + 1] - x[i] - 2 * pad;
+        row[i].first = BreakLongWords(row[i].first, QFontMetricsF(font, &w_), inner);
+        h = std::max(h, TextHeight(row[i].first, font, inner) + 2 * pad);
+      }
       heights.push_back(h);
       sum += h;
     }
@@ -1715,20 +1758,11 @@ void GraphsSection(Builder& b, const Inputs& in, const std::vector<GraphIndex>& 
   const double height = (b.Area().height() - b.Pt(40) - 2 * b.Pt(16) - gap) / 2.0;
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(9), &b.Writer()).height()));
   const int res = b.Writer().resolution();
-  const auto& d = Data(in);
   for (GraphIndex index : graphs) {
     auto g = std::make_shared<TGraphPlot>((*in.Graphs)[index]);
     results::ActivateCurves(*g);
     g->ShowLegend = true;
-    if (DepthGraph(index) && g->LayerLineCount() > 0) {
-      g->ShowLayers = true;
-      if (d.UseElevation == 1) {
-        // The layer column follows the elevation axis.
-        g->LayersTop = d.ValElevation;
-        for (int i = 0; i < g->LayerLineCount(); ++i)
-          if (g->LayerLines(i).Count() > 0) g->LayerData(i, 0).y = d.ValElevation - g->LayerData(i, 0).y;
-      }
-    }
+    if (DepthGraph(index) && g->LayerLineCount() > 0) g->ShowLayers = true;
     if (!results::ResetView(*g)) continue;
     const auto layout = [g, fontHeight, res](const QRect& r) { return GraphArea(*g, r, res, fontHeight, true); };
     // A legend taller than the graph of half a page (the t-z curves of many layers) would
@@ -1972,7 +2006,7 @@ void SoilPlotsSection(Builder& b, const Inputs& in, const TRunOutputs& files) {
   b.Paragraph(QStringLiteral("Beside the soil column: the effective vertical stress of the profile from the ground down%1, the unit side resistance the analysis used for the first analysed shaft (case 1, the depth loop's values), and the strength parameters of each layer as the analysis used them (the input echo: cu of clay and shale and qu of rock in %2, the blow count N), linear in each layer.")
                   .arg(scour ? QStringLiteral(", before scour and after scour (the soil above the scour depth removed, from the scour depth down)") : QString(), u.Stress()));
   if (stresses.Existing.empty() && trace.UnitSide.empty())
-    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run with JSON results (korva2017-run --json, or JSON results chosen in the program) to show them."),
+    b.Paragraph(QStringLiteral("The effective vertical stress and the unit side resistance are taken from the run's JSON results, which this run did not write: run the project in the program, or with korva2017-run --json, to show them."),
                 9.0, true);
   const int fontHeight = static_cast<int>(std::lround(QFontMetricsF(b.Sans(8), &b.Writer()).height()));
   const int res = b.Writer().resolution();

@@ -21,6 +21,7 @@
 #include "report_reader.h"
 
 class QByteArray;
+class QFontMetricsF;
 class QString;
 
 namespace korva::project {
@@ -166,6 +167,12 @@ void CheckShaft(TShaftSummary& s, const TReportPass& pass, const settings::Desig
 // load and head movement), by linear interpolation; nullopt when the load lies beyond the
 // curve's largest load or the curve is empty.
 std::optional<double> MovementAtLoad(const TReportCurve& curve, double load);
+
+// `text` with every word (the characters between blanks and line breaks) wider than `width`
+// in `fm` broken into pieces that fit, each ending in a line break: after a separator of a
+// path or a name ("/", "\\", "-", "_", ".", ",", ";", ":") where one keeps at least half the
+// piece, else anywhere. Words that fit, and the text for a width of 0 or less, are unchanged.
+QString BreakLongWords(const QString& text, const QFontMetricsF& fm, double width);
 
 // "Page 3 of 12".
 std::string PageLabel(int page, int pages);

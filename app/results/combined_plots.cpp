@@ -9,12 +9,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "evaluator.h"
 #include "program_data.h"
@@ -82,16 +84,37 @@ std::string DiagramLabelText(double value) {
   return s;
 }
 
+std::string DiagramValueText(double value) {
+  if (!std::isfinite(value)) return "-";
+  if (value == 0) return "0";
+  // Rounded to three significant digits; the exponent of that rounding sets the decimals.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 2);
+  std::string sci(buf, res.ptr);
+  const std::size_t e = sci.find('e');
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  if (exponent < -3 || exponent >= 6) {
+    sci[e] = 'E';
+    return sci;
+  }
+  double rounded = value;
+  std::from_chars(buf, buf + e, rounded);  // the mantissa
+  rounded *= std::pow(10.0, exponent);
+  res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, std::max(0, 2 - exponent));
+  return {buf, res.ptr};
+}
+
 TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::TProgramData& data,
                                         const TCombinedPlotFlags& flags) {
   TCombinedDiagrams out;
   const int curves = std::min(graph.LineCount(), 3);
 
-  // Depths of every point, reduced by the shaft's stick-up BS.
+  // Depths of every point (on an elevation axis, the reference elevation less the value),
+  // reduced by the shaft's stick-up BS.
   std::vector<std::vector<TFloatPoint>> pts(static_cast<std::size_t>(curves));
   for (int c = 0; c < curves; ++c) {
     for (const TFloatPoint& p : graph.Lines(c).Data) {
-      double d = p.y;
+      double d = graph.Yreversed ? graph.ReferenceElevation - p.y : p.y;
       if (data.BS > 0) d = std::max(0.0, d - data.BS);
       pts[static_cast<std::size_t>(c)].push_back({p.x, d});
     }
@@ -143,8 +166,9 @@ TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::
       l.Value = p.x;
       l.Depth = p.y;
       l.At = {1.5 * D + p.x / m * w, 0.0, -p.y};
-      // The value in the results' units ("1234.500 tons", "-200.000 kN").
-      l.Text = DiagramLabelText(p.x);
+      // The value in the results' units, to the plot data's three significant digits
+      // ("476 tons", "-1.50 kN").
+      l.Text = DiagramValueText(p.x);
       if (const std::string unit = ExpandUnits(graph.XUnits, graph.Units()); !unit.empty()) l.Text += " " + unit;
       out.Labels.push_back(std::move(l));
     }
@@ -212,6 +236,12 @@ TDlgPileDiagrams::TDlgPileDiagrams(TCombinedPlotFlags& flags, std::function<void
 
   close_ = new QPushButton(tr("Close"), this);
   layout->addWidget(close_);
+  // The window manager centres the caption in the title bar between its icon and buttons
+  // (about three title bar heights on either side): wide enough for the whole caption.
+  QFont bold = font();
+  bold.setBold(true);
+  const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 6 * bar);
 
   dependent_ = {select, resultsHeading, skin_, tip_, total_, optionsHeading, maximum_,
                 factorLabel, factor_, up_, down_};

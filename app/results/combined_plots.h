@@ -93,7 +93,7 @@ struct TDiagramLabel {
   double Value = 0.0;  // the curve's value of largest magnitude (sign kept)
   double Depth = 0.0;  // its depth (after the BS reduction)
   TWorldPoint At;
-  std::string Text;  // Value in the 3D view's label format and the graph's force unit
+  std::string Text;  // Value as DiagramValueText writes it, and the graph's force unit
 };
 
 struct TCombinedDiagrams {
@@ -108,7 +108,8 @@ struct TCombinedDiagrams {
 const TGraphPlot& CombinedSource(const TGraphCatalogue& catalogue, const TCombinedPlotFlags& flags);
 
 // The diagrams of `graph` (curves in the order skin friction, tip resistance, total capacity;
-// x the force, y the depth) beside a shaft of diameter data.DSTART: depths reduced by data.BS
+// x the force, y the depth, or the elevation on an elevation axis: Yreversed, depth =
+// ReferenceElevation - y) beside a shaft of diameter data.DSTART: depths reduced by data.BS
 // when BS > 0 (negative results taken as 0), widths scaled so that the largest |x| spans
 // 2 * DSTART * factor, standing on the base line x = DSTART. Only shown curves give strips;
 // labels only with ShowUltimateEffectsValues. Nothing for an all-zero graph. A factor of 0
@@ -120,6 +121,11 @@ TCombinedDiagrams BuildCombinedDiagrams(const TGraphPlot& graph, const project::
 // exponent notation with 4 significant digits ("1.235E+05", "0.000E+00"), otherwise fixed
 // notation with 3 decimals.
 std::string DiagramLabelText(double value);
+
+// The maximum labels' number format: the value to three significant digits, as the plot data
+// carries it ("476", "12.5", "1.50", "0.00123", "12300"), in exponent notation below 0.001 or
+// from a million ("4.57E-04", "2.50E+06"); "0" for zero, "-" for a value that is no number.
+std::string DiagramValueText(double value);
 
 // ---- The dialog --------------------------------------------------------------------------
 

@@ -127,6 +127,9 @@ class TGraphPlot {
   std::string UserCaption;
   bool UserCaptionOnTop = false;
   double LayersTop = 0.0;   // depth at which the layer column starts
+  // The elevation of depth 0 when the y axis is an elevation axis (Yreversed): the layer
+  // column's depths stand at their elevations, ReferenceElevation - depth.
+  double ReferenceElevation = 0.0;
   bool LimitActive = true;  // only the first 20 curves active when a window opens
   TGraphView View;          // axis bounds and ticks of the graph's window
 

@@ -531,10 +531,14 @@ void DrawLayers(Target& t) {
   if (t.H > 0) p.setFont(PlotFont(t.H, false));
   const QFontMetrics fm = p.fontMetrics();
 
-  int top = ToPixel(ga, v, g.XOnTop, {v.Left, g.LayersTop}).y();
+  // The layers' depths on the axis: on an elevation axis, at their elevations.
+  const auto row = [&](double depth) {
+    return ToPixel(ga, v, g.XOnTop, {v.Left, g.Yreversed ? g.ReferenceElevation - depth : depth}).y();
+  };
+  int top = row(g.LayersTop);
   for (int i = 0; i < n; ++i) {
     const TFloatPoint pt = g.LayerData(i, 0);
-    const int yb = ToPixel(ga, v, g.XOnTop, {v.Left, pt.y}).y();
+    const int yb = row(pt.y);
     const int code = std::isfinite(pt.x) && std::fabs(pt.x) < 1e6 ? static_cast<int>(std::lround(pt.x)) : 0;
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(LayerBrush(code, printer));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,6 +60,31 @@ THeaderLayout LayoutPageHeader(const TPageHeader& header, const QRect& area, con
   add(PageFileLine(header), false);
   out.Bottom = top + fm.height() / 2;  // half a line before what follows
   return out;
+}
+
+THeaderLayout LayoutPageHeaderWithin(const TPageHeader& header, const QRect& area, const QFont& font,
+                                     int maxHeight, QPaintDevice* device, double headingScale) {
+  constexpr int kSmallest = 6;
+  // The title and the file line on one line take a line less.
+  TPageHeader joined = header;
+  if (!header.Title.trimmed().isEmpty() && !PageFileLine(header).isEmpty()) {
+    joined.Title = header.Title.trimmed() + QStringLiteral("    ") + PageFileLine(header);
+    joined.File.clear();
+    joined.Date.clear();
+  }
+  const auto whole = [](const THeaderLayout& l) {
+    return std::none_of(l.Lines.begin(), l.Lines.end(),
+                        [](const THeaderLine& line) { return line.Text.contains(QChar(0x2026)); });
+  };
+  QFont f = font;
+  for (int pixels = std::max(font.pixelSize(), kSmallest); pixels >= kSmallest; --pixels) {
+    f.setPixelSize(pixels);
+    for (const TPageHeader* h : {&header, static_cast<const TPageHeader*>(&joined)}) {
+      THeaderLayout out = LayoutPageHeader(*h, area, f, device, headingScale);
+      if (out.Bottom - area.top() <= maxHeight && (h == &header || whole(out))) return out;
+    }
+  }
+  return LayoutPageHeader({}, area, font, device, headingScale);
 }
 
 void PaintPageHeader(QPainter& p, const THeaderLayout& layout) {

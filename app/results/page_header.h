@@ -49,6 +49,13 @@ struct THeaderLayout {
 // the end. An empty header takes no room (Bottom = area.top()).
 THeaderLayout LayoutPageHeader(const TPageHeader& header, const QRect& area, const QFont& font,
                                QPaintDevice* device, double headingScale = 1.5);
+// LayoutPageHeader in the largest type, from `font`'s pixel size down to 6 pixels, in which
+// the header takes at most `maxHeight` rows (a small picture keeps its graph): at each size
+// its three lines, else the title and the file line joined on one line when that fits whole;
+// no header when even the smallest type takes more. `font` is sized in pixels.
+THeaderLayout LayoutPageHeaderWithin(const TPageHeader& header, const QRect& area, const QFont& font,
+                                     int maxHeight, QPaintDevice* device, double headingScale = 1.5);
+
 void PaintPageHeader(QPainter& p, const THeaderLayout& layout);
 
 }  // namespace korva::results

@@ -987,11 +987,13 @@ bool TPlotForm::SavePicture(const QString& fileName, const TPictureSize& size) {
   image.fill(Qt::white);
 
   {
-    // The page header on top; under it the graph, laid out like the window, with the
-    // window's resolution and the picture's own font.
+    // The page header on top, in at most an eighth of the height (smaller type in a small
+    // picture); under it the graph, laid out like the window, with the window's resolution
+    // and the picture's own font.
     const int fontHeight = DeviceFontHeight(image);
-    const THeaderLayout header = LayoutPageHeader(pageHeader ? pageHeader() : TPageHeader{}, QRect(0, 0, w, h),
-                                                  PlotFont(fontHeight, false), &image, kPictureHeadingScale);
+    const THeaderLayout header = LayoutPageHeaderWithin(pageHeader ? pageHeader() : TPageHeader{}, QRect(0, 0, w, h),
+                                                        PlotFont(fontHeight, false), h / 8, &image,
+                                                        kPictureHeadingScale);
     TDrawArea area = LayoutWindow(w, std::max(0, h - header.Bottom), Ppi(), fontHeight, graph_);
     area.MessedUp = true;
     area.PrintLegend = true;

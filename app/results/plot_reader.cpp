@@ -186,6 +186,7 @@ void Load(TWordReader& r, const project::Project& project, TGraphCatalogue& grap
     g->YCaption = elevation ? "Elevation" : "Depth";
     g->Yreversed = elevation;
     g->YSpansData = elevation;
+    g->ReferenceElevation = elevation ? m.ValElevation : 0.0;
   }
   pltSkin.ShowFontWidth = true;
   pltCombine.ShowFontWidth = true;

@@ -1147,6 +1147,9 @@ void TMainForm::CompRunClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // File times are kept at a coarser step on some file systems: a second of slack.
     const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+    // The run writes the JSON results beside the report as well (the engine's one computation
+    // feeds both writers): the calculation package draws the effective vertical stress and
+    // the unit side resistance from them, as `korva2017-run --json --pdf` does.
     const EngineRunResult r = RunEngine(Std(libraryPath_), project_.data.FileName, [this, started](std::int32_t status) {
       // The call ends: tell the user, then load what the engine wrote.
       QApplication::restoreOverrideCursor();
@@ -1163,7 +1166,7 @@ void TMainForm::CompRunClick() {
       const QString plot = ProjectFileWithExtension(".kv8p");
       if (QFileInfo::exists(plot)) showOutput_ = LoadResults(plot, true);
       UpdateResultButtons();
-    });
+    }, RunOptions{.json = true});
     QApplication::restoreOverrideCursor();
     if (r.outcome == EngineRunResult::kLibraryFailed) information("Attempt to initialize DLL failed");
     else HideAll();
@@ -1178,7 +1181,7 @@ namespace {
 
 // The program's own files, which a report must never replace.
 bool ProjectOrResultFile(const QString& file) {
-  static const QStringList kOwn{"kv8d", "kvd", "kv8o", "kv8p", "kv8r", "kv8z", "kv8w", "kv8t", "kv8q"};
+  static const QStringList kOwn{"kv8d", "kvd", "kv8o", "kv8p", "kv8r", "kv8z", "kv8w", "kv8t", "kv8q", "json"};
   return kOwn.contains(QFileInfo(file).suffix().toLower());
 }
 

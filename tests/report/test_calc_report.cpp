@@ -910,6 +910,67 @@ TEST(RunnerPdfChecks, DocumentControlAndTheDemandCapacityChecksInAsdAndLrfd) {
   fs::remove_all(dir);
 }
 
+// A word of a document field wider than its cell of the title block (a boring reference that
+// is a long network path, a long name) is broken over lines of the cell, all of it inside the cell; it
+// is neither cut at the cell's edge nor drawn over the next cell.
+TEST(RunnerPdfDocumentControl, AWordWiderThanItsCellIsBrokenInsideTheCell) {
+  const std::string path = R"(\\fileserver\geotech\2026\harbour_authority\north_quay\borings\B4_2026_03_02_final_logs_and_lab.pdf)";
+  std::string escaped;  // as the settings section writes a backslash
+  for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  const std::string name = "Supercalifragilisticexpialidociousberthextensionnumbertwo";
+  const fs::path dir = temp_dir();
+  const fs::path project = dir / "a.kv8d";
+  std::ofstream(project, std::ios::binary) << slurp(kSource / "examples" / "clay-over-sand.kv8d")
+                                           << "[KORVA SETTINGS]\nversion = 1\nreport.boring = " << escaped
+                                           << "\nreport.site = North quay " << name << "\n[END KORVA SETTINGS]\n";
+  ASSERT_EQ(sh(q(kRunner) + " -q --pdf " + q(project)).code, 0);
+  // The words of the first page with their boxes.
+  struct Word {
+    double x0, y0, x1;
+    std::string text;
+  };
+  std::vector<Word> words;
+  const std::regex box(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  const std::string bbox = sh("pdftotext -bbox -f 1 -l 1 " + q(fs::path(project).replace_extension(".pdf")) + " -").out;
+  for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), box); it != std::sregex_iterator(); ++it)
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+  // The first word that starts with `text`.
+  const auto find = [&](const std::string& text) {
+    const auto w = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text.rfind(text, 0) == 0; });
+    return w == words.end() ? Word{} : *w;
+  };
+  // The row of the two fields: from its label "Site / structure" to the next row's "Project file".
+  const Word site = find("Site"), boring = find("Boring"), file = find("file"), first = find("North");
+  ASSERT_TRUE(site.y0 > 0 && file.y0 > site.y0 && boring.x0 > first.x0 && find("\\\\file").x0 > boring.x0) << bbox;
+  // The right edge of the title block: that of the widest text of the page but the fields'.
+  double right = 0;
+  for (const Word& w : words)
+    if (path.find(w.text) == std::string::npos && name.find(w.text) == std::string::npos) right = std::max(right, w.x1);
+  const struct {
+    const char* field;
+    double left, edge;  // where the cell's text starts, the cell's right edge
+    std::string text;   // its words joined
+  } cells[] = {
+      {"site", first.x0, boring.x0, "Northquay" + name},
+      {"boring", find("\\\\file").x0, right, path},
+  };
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.field);
+    std::vector<Word> in;
+    for (const Word& w : words)
+      if (w.y0 >= site.y0 - 1 && w.y0 < file.y0 - 1 && w.x0 >= c.left - 0.5 && w.x0 < c.edge) in.push_back(w);
+    std::stable_sort(in.begin(), in.end(), [](const Word& a, const Word& b) { return a.y0 < b.y0 - 1; });
+    std::string joined;
+    for (const Word& w : in) {
+      joined += w.text;
+      EXPECT_LE(w.x1, c.edge + 0.5) << w.text;
+    }
+    EXPECT_EQ(joined, c.text);
+    EXPECT_GT(in.size(), 2u);  // over several lines
+  }
+  fs::remove_all(dir);
+}
+
 // A design load that no length of the profile carries (run status 7): there is no design length,
 // so the resistance is not checked, however small the load of the check, in the PDF and the JSON.
 TEST(RunnerPdfChecks, NoDesignLengthIsNotChecked) {
@@ -1105,7 +1166,7 @@ TEST(RunnerPdfSoilPlots, StressStrengthAndUnitSideResistanceAgainstDepth) {
       EXPECT_NE(page.find(caption), std::string::npos) << caption << "\n" << page;
     EXPECT_EQ(page.find("vertical stress (lb/ft²)") != std::string::npos, json) << page;
     EXPECT_EQ(page.find("Unit side resistance (lb/ft²)") != std::string::npos, json) << page;
-    EXPECT_EQ(page.find("run with JSON results") != std::string::npos, !json) << page;
+    EXPECT_EQ(page.find("run the project in the program, or with korva2017-run --json, to show them.") != std::string::npos, !json) << page;
   }
   fs::remove_all(dir);
 }

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextItem>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -1194,6 +1195,50 @@ TEST_F(GraphPainterTest, LayerNameCentredOnTheShownPart) {
   EXPECT_NEAR(clay->rect.center().y(), (ToPixel(a, g, {0, 0}).y() + row10) / 2.0, 2);
   EXPECT_NEAR(sand->rect.center().y(), (row10 + a.LayersArea.Bottom) / 2.0, 2);
   EXPECT_TRUE(QRectF(a.LayersArea.ToQRect()).contains(sand->rect));
+}
+
+// On an elevation axis the layers stand at their elevations (the reference elevation less
+// their depths), in the one painting path of the window, the printer, the picture and the
+// PDF: with the reference at 100 and the capacity to a depth of 60 (the axis 100 to 40), the
+// clay to a depth of 20 fills 100 to 80, the sand to 70 fills 80 to the axis's end, and the
+// gravel below 70 (elevation 30) is not in the column.
+TEST_F(GraphPainterTest, LayersStandAtTheirElevationsOnAnElevationAxis) {
+  TGraphPlot g = GraphWith({{{0, 100}, {50, 70}, {100, 40}}});
+  g.Yreversed = true;
+  g.YSpansData = true;
+  g.ReferenceElevation = 100;
+  g.ShowLayers = true;
+  g.SetLayerLineCount(3);
+  g.LayerLines(0).Data = {{1, 20}};
+  g.LayerLines(0).SetLineName(" CLAY ");
+  g.LayerLines(1).Data = {{7, 70}};
+  g.LayerLines(1).SetLineName(" SAND ");
+  g.LayerLines(2).Data = {{12, 90}};
+  g.LayerLines(2).SetLineName(" GW ");
+  ASSERT_TRUE(ResetView(g));
+  ASSERT_DOUBLE_EQ(g.View.LogicBounds.Top, 100);
+  ASSERT_DOUBLE_EQ(g.View.LogicBounds.Bottom, 40);
+  InkRecorder rec(QSize(800, 600), 96);
+  const TDrawArea a = LayoutWindow(800, 600, {96, 96}, 14, g);
+  {
+    QPainter p(&rec);
+    DrawPlot(p, g, a);
+  }
+  const int row100 = ToPixel(a, g, {0, 100}).y(), row80 = ToPixel(a, g, {0, 80}).y();
+  ASSERT_LT(row100, row80);
+  // The clay's hatched box, from 100 down to 80.
+  const auto clay = std::find_if(rec.inks.begin(), rec.inks.end(), [&](const InkRecorder::Ink& i) {
+    return i.brush.style() == LayerBrush(1, false).style() && i.rect.left() >= a.LayersArea.Left - 1;
+  });
+  ASSERT_NE(clay, rec.inks.end());
+  EXPECT_NEAR(clay->rect.top(), row100, 2);
+  EXPECT_NEAR(clay->rect.bottom(), row80, 2);
+  const InkRecorder::Ink* clayName = rec.Text(" CLAY ");
+  const InkRecorder::Ink* sandName = rec.Text(" SAND ");
+  ASSERT_TRUE(clayName && sandName);
+  EXPECT_NEAR(clayName->rect.center().y(), (row100 + row80) / 2.0, 2);
+  EXPECT_NEAR(sandName->rect.center().y(), (row80 + a.LayersArea.Bottom) / 2.0, 2);
+  EXPECT_EQ(rec.Text(" GW "), nullptr);
 }
 
 TEST_F(GraphPainterTest, FontFallsBackToAnInstalledSerif) {

@@ -760,6 +760,53 @@ class PlotFormTest : public QObject {
     QCOMPARE(QImage(path).size(), QSize(432, 288));
   }
 
+  // A saved picture gives its header at most an eighth of its height: a 4 x 6 in picture
+  // at 72 pixels per inch keeps the header (the caption, and the title with the file line on
+  // one line) in smaller type, and its graph (the frame's top edge) starts as far down as
+  // without a header, plus that eighth at most. A large picture keeps the picture's type.
+  void pictureHeaderKeepsToAnEighth() {
+    TPlotForm& f = Open();
+    QTemporaryDir dir;
+    // The first row of the graph's frame: the first row that is dark over half its width.
+    const auto frameTop = [](const QImage& img) {
+      for (int y = 0; y < img.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 100;
+        if (dark * 2 > img.width()) return y;
+      }
+      return -1;
+    };
+    const auto save = [&](const QString& name, const korva::results::TPictureSize& size) {
+      const QString path = dir.filePath(name);
+      return f.SavePicture(path, size) ? QImage(path) : QImage();
+    };
+    const korva::results::TPictureSize small{4, 6, 72}, large{8, 10, 150};
+    f.pageHeader = [] { return korva::results::TPageHeader{}; };
+    const int bare = frameTop(save("bare.png", small));
+    const int bareLarge = frameTop(save("bare-large.png", large));
+    f.pageHeader = [&f] {
+      return korva::results::TPageHeader{f.PlainTitle(), "Pier 7 north abutment", "pier7.kv8d", "2025-12-10"};
+    };
+    const QImage img = save("header.png", small);
+    QCOMPARE(img.size(), QSize(432, 288));
+    QVERIFY(bare > 0);
+    const int top = frameTop(img);
+    QVERIFY2(top > bare && top <= bare + 288 / 8, qPrintable(QString("frame at %1, without header %2").arg(top).arg(bare)));
+    // The header's two lines are there: two bands of ink above the graph's caption.
+    int bands = 0;
+    bool inInk = false;
+    for (int y = 0; y < top - bare; ++y) {
+      bool ink = false;
+      for (int x = 0; x < img.width() && !ink; ++x) ink = qGray(img.pixel(x, y)) < 160;
+      if (ink && !inInk) ++bands;
+      inInk = ink;
+    }
+    QCOMPARE(bands, 2);
+    // A large picture: the header in the picture's own type, well within its eighth.
+    const int topLarge = frameTop(save("header-large.png", large));
+    QVERIFY(topLarge > bareLarge && topLarge - bareLarge < 1200 / 16);
+  }
+
   void printToPdf() {
     TPlotForm& f = Open();
     QTemporaryDir dir;

@@ -421,12 +421,13 @@ TEST(PlotReaderRuns, ElevationAxisTurnsDepthsIntoElevations) {
                        kFSpltTotal, kPltCombineD}) {
     EXPECT_EQ(g[i].YCaption, "Elevation") << GraphComponentName(i);
     EXPECT_TRUE(g[i].Yreversed) << GraphComponentName(i);
+    EXPECT_EQ(g[i].ReferenceElevation, 100.0) << GraphComponentName(i);  // where the layers stand
   }
   EXPECT_FALSE(g[kPltAxial].Yreversed);
   EXPECT_EQ(g[kPltSkin].Data(0, 0).y, 100.0);
   EXPECT_EQ(g[kPltSkin].Data(0, 1).y, 91.0);       // depth 9
   EXPECT_EQ(g[kPltCombineD].Data(0, 1).y, 91.0);   // copied after the conversion
-  EXPECT_EQ(g[kPltSkin].LayerData(0, 0).y, 30.0);  // layers stay at their depths
+  EXPECT_EQ(g[kPltSkin].LayerData(0, 0).y, 30.0);  // layers keep their depths; the painter places them
   EXPECT_GT(g[kPltAxial].Data(0, 15).y, 0.0);      // movements are not elevations
 }
 

@@ -616,13 +616,13 @@ class ViewsTest : public QObject {
     QCOMPARE(d.Labels[0].Value, 100.0);
     QVERIFY(Near(d.Labels[0].At.x, 3 + 100.0 / 200 * 4) && Near(d.Labels[0].At.z, -20));
     QCOMPARE(d.Labels[1].Value, -200.0);
-    QCOMPARE(d.Labels[1].Text, std::string("-200.000"));  // a graph without unit codes
+    QCOMPARE(d.Labels[1].Text, std::string("-200"));  // a graph without unit codes
     // With the force unit of the results: tons in English units, kN in SI.
     TGraphPlot withUnits = CombinedGraph();
     withUnits.XUnits = "F2";
-    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[0].Text, std::string("100.000 tons"));
+    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[0].Text, std::string("100 tons"));
     withUnits.SetUnits(2);
-    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[1].Text, std::string("-200.000 kN"));
+    QCOMPARE(BuildCombinedDiagrams(withUnits, data, flags).Labels[1].Text, std::string("-200 kN"));
     QCOMPARE(d.Labels[2].Value, -100.0);  // ties with nothing before it: 70 < 100
     QVERIFY(Near(d.Labels[2].At.x, 3 - 2));
 
@@ -642,6 +642,30 @@ class ViewsTest : public QObject {
     // A factor of 0 is taken as 1.
     flags.UltimateEffectsFactor = 0;
     QCOMPARE(BuildCombinedDiagrams(g, data, flags).Width, 4.0);
+  }
+
+  // A project with "Use Elevation" has its capacity graphs on an elevation axis: the
+  // diagrams still stand along the shaft, at the depths (reference elevation less the axis
+  // value), not at the elevations taken as depths.
+  void diagramsOfAnElevationAxisStandAtTheirDepths() {
+    TGraphPlot g = CombinedGraph();
+    TGraphPlot e = CombinedGraph();
+    e.Yreversed = true;
+    e.ReferenceElevation = 100;
+    for (int c = 0; c < e.LineCount(); ++c)
+      for (TFloatPoint& pt : e.Lines(c).Data) pt.y = 100 - pt.y;
+    korva::project::TProgramData data;
+    data.DSTART = 2;
+    TCombinedPlotFlags flags;
+    flags.ShowUltimateEffectsValues = true;
+    const TCombinedDiagrams byDepth = BuildCombinedDiagrams(g, data, flags);
+    const TCombinedDiagrams byElevation = BuildCombinedDiagrams(e, data, flags);
+    QCOMPARE(byElevation.Strips.size(), byDepth.Strips.size());
+    for (std::size_t i = 0; i < byDepth.Strips.size(); ++i)
+      for (std::size_t k = 0; k < byDepth.Strips[i].Points.size(); ++k)
+        QVERIFY(Near(byElevation.Strips[i].Points[k].z, byDepth.Strips[i].Points[k].z));
+    QCOMPARE(byElevation.Labels.size(), byDepth.Labels.size());
+    for (std::size_t i = 0; i < byDepth.Labels.size(); ++i) QCOMPARE(byElevation.Labels[i].Depth, byDepth.Labels[i].Depth);
   }
 
   void diagramEdgeCases() {
@@ -674,6 +698,30 @@ class ViewsTest : public QObject {
         {-0.0015, "-0.002"},     {-250000, "-2.500E+05"},
     };
     for (const auto& [v, text] : cases) QCOMPARE(DiagramLabelText(v), std::string(text));
+  }
+
+  // The maximum labels give the three significant digits of the plot data's values ("476
+  // tons", not "476.000 tons"): no more digits, and none dropped ("1.50", "12300").
+  void maximumLabelDigits() {
+    const std::pair<double, const char*> cases[] = {
+        {476, "476"},           {-200, "-200"},        {12.5, "12.5"},        {1.5, "1.50"},
+        {0.476, "0.476"},       {0.00123, "0.00123"},  {1234, "1230"},        {12345, "12300"},
+        {999.6, "1000"},        {0.0004567, "4.57E-04"}, {2.5e6, "2.50E+06"}, {0, "0"},
+        {std::nan(""), "-"},    {HUGE_VAL, "-"},
+    };
+    for (const auto& [v, text] : cases) QCOMPARE(DiagramValueText(v), std::string(text));
+    korva::project::TProgramData data;
+    data.DSTART = 3;
+    TCombinedPlotFlags flags;
+    flags.ShowUltimateEffectsValues = true;
+    TGraphPlot g;
+    g.XUnits = "F2";
+    g.AddLine("Skin", {{0, 0}, {354, 60}});
+    g.AddLine("Tip", {{40, 0}, {126, 60}});
+    g.AddLine("Total", {{40, 0}, {476, 60}});
+    const TCombinedDiagrams d = BuildCombinedDiagrams(g, data, flags);
+    QCOMPARE(d.Labels.size(), std::size_t(3));
+    QCOMPARE(d.Labels[2].Text, std::string("476 tons"));
   }
 };
 

@@ -138,6 +138,8 @@ class MainFormTest : public QObject {
     QVERIFY(!f.isWindowModified());
   }
 
+  // The run writes the report, the plot data, the messages, the t-z curves and the JSON
+  // results (which the calculation package draws from); its scratch files are gone.
   void runKeepsExactlyTheResultFiles() {
     QTemporaryDir dir;
     TMainForm f;
@@ -148,8 +150,8 @@ class MainFormTest : public QObject {
     QVERIFY(messages.first().startsWith("Computations are completed."));
     QStringList files = QDir(dir.path()).entryList(QDir::Files);
     files.sort();
-    QCOMPARE(files, QStringList({"CHART.DAT", "TZDATA.DAT", "example.kv8d", "example.kv8o",
-                                 "example.kv8p", "example.kv8r", "example.kv8z"}));
+    QCOMPARE(files, QStringList({"CHART.DAT", "TZDATA.DAT", "example.json", "example.kv8d",
+                                 "example.kv8o", "example.kv8p", "example.kv8r", "example.kv8z"}));
     QVERIFY(f.ShowOutput());
     QVERIFY(f.ShowTzCurves());
   }

@@ -173,7 +173,9 @@ class ReportCommandTest : public QObject {
 
   // The program's document has the pages of the batch runner's for the same project: the
   // window runs the example and exports with the defaults; the runner analyses a second copy
-  // with --pdf. Only the lines naming the directory differ.
+  // with --json --pdf. Only the lines naming the directory differ. The program's run gives
+  // what the soil parameter page draws from the results: the effective vertical stress and
+  // the unit side resistance panels are there.
   void sameDocumentAsRunner() {
     QTemporaryDir mine;
     TMainForm f;
@@ -214,7 +216,7 @@ class ReportCommandTest : public QObject {
     const QString second = copyExample(theirs);
     QProcess runner;
     runner.setWorkingDirectory(theirs.path());
-    runner.start(QString(KORVA_BIN_DIR) + "/korva2017-run", {"--pdf", second});
+    runner.start(QString(KORVA_BIN_DIR) + "/korva2017-run", {"--json", "--pdf", second});
     QVERIFY(runner.waitForFinished(300000));
     QVERIFY2(runner.exitCode() == 0, runner.readAllStandardError().constData());
 
@@ -232,6 +234,13 @@ class ReportCommandTest : public QObject {
         QVERIFY2(pa[l] == pb[l], qPrintable(QString("page %1 line %2:\n%3\n%4").arg(i + 1).arg(l + 1).arg(pa[l], pb[l])));
     }
     QVERIFY(directoryLines >= 1);  // the appendix names the directory
+    const QString all = a.join("\n");
+    const qsizetype soil = all.indexOf("Soil parameters against depth\nBeside the soil column");
+    QVERIFY(soil >= 0);
+    const QString page = all.mid(soil, all.indexOf("Page ", soil) - soil);
+    QVERIFY2(page.contains("vertical stress (lb/ft²)"), qPrintable(page));
+    QVERIFY2(page.contains("Unit side resistance (lb/ft²)"), qPrintable(page));
+    QVERIFY2(!page.contains("not available from this run") && !page.contains("JSON"), qPrintable(page));
     QVERIFY(a.join("\n").contains("December 10, 2025"));  // the run time of SOURCE_DATE_EPOCH
   }
 
@@ -354,17 +363,21 @@ class ReportCommandTest : public QObject {
              QStringList({"folder.pdf", QFileInfo(old).fileName()}));
     QCOMPARE(opened, QStringList());
 
-    // The project file itself is never the target.
-    messages.clear();
-    dialogsShown = 0;
-    const QString project = analysed->filePath("example.kv8d");
-    const QByteArray before = Read(project);
-    hook(f, project);
-    ReportEntry(f)->trigger();
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages[0].startsWith("The calculation report is not written over a project or result file"));
-    QCOMPARE(dialogsShown, 0);
-    QCOMPARE(Read(project), before);
+    // The project file itself is never the target, nor the run's JSON results, which the
+    // document draws from.
+    for (const char* own : {"example.kv8d", "example.json"}) {
+      messages.clear();
+      dialogsShown = 0;
+      const QString file = analysed->filePath(own);
+      const QByteArray before = Read(file);
+      QVERIFY(!before.isEmpty());
+      hook(f, file);
+      ReportEntry(f)->trigger();
+      QCOMPARE(messages.size(), 1);
+      QVERIFY(messages[0].startsWith("The calculation report is not written over a project or result file"));
+      QCOMPARE(dialogsShown, 0);
+      QCOMPARE(Read(file), before);
+    }
 
     // Cancelling the save dialog asks nothing more.
     messages.clear();

@@ -12,9 +12,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QImage>
 #include <QTimer>
 #include <QtTest>
 
+#include "combined_plots.h"
 #include "data_edit.h"
 #include "main_form.h"
 #include "menu_commands.h"
@@ -36,6 +38,41 @@ QString ShownTitle(QWidget* w) {
   const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   const int q = static_cast<int>(out.indexOf('"'));
   return q < 0 ? out : out.mid(q + 1, out.size() - q - 2);
+}
+
+// The title bar the window manager draws above a shown window, from the screen.
+QImage TitleBar(QWidget* w) {
+  const QRect frame = w->frameGeometry(), inner = w->geometry();
+  return w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), inner.y() - frame.y()).toImage();
+}
+
+// How far two colours lie apart: the largest difference of a channel.
+int ColourDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether the caption of a wide title bar `whole` appears unchanged somewhere in the title bar
+// `bar`: the columns of its ink (set off from the bar's colour of each row, taken halfway
+// between the left end and the middle), matched at the best offset.
+bool CaptionAppearsWhole(const QImage& whole, const QImage& bar) {
+  const int rows = std::min(whole.height(), bar.height());
+  int first = -1, last = -1;
+  for (int x = whole.width() / 4; x < whole.width() * 3 / 4; ++x)
+    for (int y = 0; y < rows; ++y)
+      if (ColourDistance(whole.pixel(x, y), whole.pixel(whole.width() / 4, y)) > 60) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  if (first < 0) return false;
+  const int width = last - first + 1;
+  for (int at = 0; at + width <= bar.width(); ++at) {
+    int differing = 0;
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < rows; ++y)
+        if (ColourDistance(whole.pixel(first + x, y), bar.pixel(at + x, y)) > 60) ++differing;
+    if (differing * 50 <= width * rows / 10) return true;  // at most 0.2 % of the pixels
+  }
+  return false;
 }
 
 }  // namespace
@@ -272,6 +309,29 @@ class WindowManagerTest : public QObject {
     f.HideAll();
   }
 
+  // The window manager shows the 3D view's "Combined Plots" dialog's caption whole (not
+  // "Combi… Plots"): its title bar holds the caption as a wide window of the same kind shows it.
+  void combinedPlotsCaptionShownWhole() {
+    QDialog wide(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    wide.setWindowTitle("Combined Plots");
+    wide.resize(700, 120);
+    wide.show();
+    QVERIFY(QTest::qWaitForWindowActive(&wide));
+    QTest::qWait(300);
+    const QImage whole = TitleBar(&wide);
+    wide.hide();
+
+    korva::results::TCombinedPlotFlags flags;
+    QPointer<korva::results::TDlgPileDiagrams> dialog = new korva::results::TDlgPileDiagrams(flags, {});
+    dialog->adjustSize();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::qWait(300);
+    const QImage bar = TitleBar(dialog);
+    QVERIFY2(CaptionAppearsWhole(whole, bar),
+             qPrintable(QString("title bar %1 px wide").arg(bar.width())));
+    dialog->close();
+  }
 };
 
 QTEST_MAIN(WindowManagerTest)
