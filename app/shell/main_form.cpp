@@ -53,8 +53,7 @@ constexpr const char* kDefaultExtension = "kv8";  // of ".kv8d", as the file dia
 constexpr const char* kOpenFilter =
     "KORVA 2017(*.kv8d);;KORVA 2012(*.kvd);;KORVA 6.0(*.kvd);;All Files(*.*)";
 constexpr const char* kSaveFilter = "KORVA 2017(*.kv8d);;All File(*.*)";
-// The program's title, the caption of its message boxes.
-constexpr const char* kApplicationTitle = "Korva 2017";
+constexpr const char* kApplicationTitle = TMainForm::kProgramTitle;
 constexpr const char* kUpdateUrl = "https://www.valtor.example/korva/update";
 
 std::string Std(const QString& s) { return s.toStdString(); }
@@ -174,7 +173,8 @@ QString TMainForm::CaptionFor(const QString& fileName) {
   }
   // The name as the file system has it: on a case-sensitive system another case would
   // name another file.
-  return QString("KORVA ") + kVersion + " - " + name;
+  // The program's name followed by the version's release numbers: "KORVA 2017" ".8.1".
+  return QString(kProgramTitle) + QString(kVersion).mid(4) + " - " + name;
 }
 
 bool TMainForm::MoveToFront(std::array<QString, 10>& list, const QString& file) {

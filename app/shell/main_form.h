@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc_report.h"
@@ -42,10 +43,15 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
+  // The program's name: the caption of its message boxes and questions, and the start of the
+  // main window's caption (with the release numbers of the version).
+  static constexpr const char* kProgramTitle = "KORVA 2017";
   static constexpr const char* kVersion = "2017.8.1";
+  static_assert(std::string_view(kVersion).starts_with("2017."), "the version continues the title's year");
   static constexpr const char* kReleaseDate = "05/09/17";
 
-  // Caption of the window for a project file: "KORVA 2017.8.1 - " and the file's name.
+  // Caption of the window for a project file: "KORVA 2017.8.1 - " (the program's name with
+  // the rest of its version) and the file's name.
   static QString CaptionFor(const QString& fileName);
   // Moves `file` to the top of the recent list; returns false when it already was first.
   static bool MoveToFront(std::array<QString, 10>& list, const QString& file);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -567,6 +568,31 @@ class MainFormTest : public QObject {
   void noDisplayNameAppendedToTitles() {
     TMainForm f;
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  }
+
+  // The program's questions and messages carry its name as the main window shows it: the
+  // method-set question, a message, the question to save.
+  void messageBoxesCarryTheProgramsName() {
+    TMainForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QStringList captions;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        captions << box->windowTitle();
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) cancel->click();
+        else box->accept();
+      }
+    });
+    answer.start(50);
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    f.information("A message");
+    f.SetDataChanged(true);
+    f.QuerySaveChanges();
+    answer.stop();
+    QCOMPARE(captions, QStringList(3, "KORVA 2017"));
+    QVERIFY(f.windowTitle().startsWith("KORVA 2017.8.1 - "));
   }
 
   // The default main window: the soil-layer dialog's Close button can be reached (the area

@@ -104,8 +104,8 @@ class WindowManagerTest : public QObject {
     });
     QTest::keyClick(field, Qt::Key_Return);  // the entry is checked: a message
     QCOMPARE(boxParent.data(), static_cast<QWidget*>(window));
-    QCOMPARE(boxTitle, QString("Korva 2017"));
-    QCOMPARE(boxShownTitle, QString("Korva 2017"));
+    QCOMPARE(boxTitle, QString("KORVA 2017"));
+    QCOMPARE(boxShownTitle, QString("KORVA 2017"));
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     QTest::keyClicks(QApplication::focusWidget(), "7");
