@@ -744,21 +744,24 @@ void TMainForm::PrepareComputationMenu() {
 void TMainForm::SetMethodSet(settings::MethodSet m) {
   CommitActiveChild();
   if (project_.data.MethodSet == m) return;
-  project_.data.MethodSet = m;
+  int answer = QMessageBox::No;
   if (m == settings::MethodSet::kGec10_2018) {
-    const int answer = askYesNoCancel(
+    answer = askYesNoCancel(
         "GEC-10 2018 / AASHTO LRFD methods.\r\rFill the LRFD resistance factors of the layers from the "
         "AASHTO table?\rSide: sand (beta) 0.55, clay (alpha) 0.45, strong rock 0.55; base: sand 0.50, "
         "clay 0.40, strong rock 0.50; uplift side: sand 0.45, clay 0.35, strong rock 0.40.\rThe factors "
         "stay editable in the Soil Layer Data.");
-    if (answer == QMessageBox::Yes) {
-      const std::vector<int> left = project::FillAashtoFactors(project_);
-      if (!left.empty()) {
-        QStringList n;
-        for (int k : left) n << QString::number(k);
-        information("The AASHTO table has no resistance factors for the soil type of layer(s) " +
-                    n.join(", ") + ": their factors are unchanged. Enter them in the Soil Layer Data.");
-      }
+    // Cancel (or closing the question) leaves the project as it is.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+  }
+  project_.data.MethodSet = m;
+  if (answer == QMessageBox::Yes) {
+    const std::vector<int> left = project::FillAashtoFactors(project_);
+    if (!left.empty()) {
+      QStringList n;
+      for (int k : left) n << QString::number(k);
+      information("The AASHTO table has no resistance factors for the soil type of layer(s) " +
+                  n.join(", ") + ": their factors are unchanged. Enter them in the Soil Layer Data.");
     }
   }
   // One step: the method set with the resistance factors it filled.

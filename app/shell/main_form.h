@@ -80,7 +80,7 @@ class TMainForm : public QMainWindow {
 
   // Data > Computation Methods, the method set: FHWA 1999 or GEC-10 2018 / AASHTO LRFD.
   // Choosing GEC-10 2018 offers to fill the layers' LRFD resistance factors from the AASHTO
-  // table (askYesNoCancel; Yes fills them).
+  // table (askYesNoCancel; Yes fills them, No keeps them, Cancel keeps the method set).
   void SetMethodSet(settings::MethodSet m);
   // Computation > Method Set Comparison: the comparison that the last run appended to its
   // report, in a window; its button opens the graph of the unit side resistance of both sets.

@@ -248,11 +248,26 @@ class MainFormTest : public QObject {
     TMainForm f;
     auto& D = f.Project().tables.D;
     D.SetIntValue(korva::project::kColSoilType, 0, korva::project::kSoilClay);
+    f.SetDataChanged(false);  // the clay layer as saved
     QString asked;
-    f.askYesNoCancel = [&asked](const QString& q) {
+    int answer = QMessageBox::Cancel;
+    f.askYesNoCancel = [&asked, &answer](const QString& q) {
       asked = q;
-      return static_cast<int>(QMessageBox::Yes);
+      return answer;
     };
+    // Cancel: the project stays as it is, no step; No: the set without the factors.
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    QVERIFY(asked.contains("AASHTO"));
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kFhwa1999);
+    QVERIFY(!f.DataChanged());
+    QVERIFY(!f.History().Stack().canUndo());
+    answer = QMessageBox::No;
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
+    QVERIFY(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0) != 0.45);
+    f.History().Undo();
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kFhwa1999);
+    answer = QMessageBox::Yes;
     f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
     QVERIFY(asked.contains("AASHTO"));
     QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
