@@ -62,6 +62,17 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // The dialogs' "\r" line breaks become real ones on screen.
 QString Lines(QString s) { return s.replace('\r', '\n'); }
 
+// An entry of a numbered list in a menu (recent files, windows): "&1 text" to "&9 text" and
+// "1&0 text" are chosen by their digit; later numbers have no mnemonic, which would repeat one
+// of those. An "&" of the text is shown as it is.
+QString NumberedEntry(int number, QString text) {
+  text.replace('&', "&&");
+  QString digits = QString::number(number);
+  if (number <= 9) digits.prepend('&');
+  else if (number == 10) digits = "1&0";
+  return digits + ' ' + text;
+}
+
 // The program's settings: organisation "Valtor", application "KORVA", one group per version.
 constexpr const char* kOrganisation = "Valtor";
 constexpr const char* kApplication = "KORVA";
@@ -261,7 +272,7 @@ void TMainForm::CreateMenus() {
                                    [this] { SetMethodSet(settings::MethodSet::kGec10_2018); });
   for (QAction* a : {methodSet1999_, methodSet2018_}) a->setCheckable(true);
   dataMenu_->addAction("&Water Table", this, [this] { OpenDialog([this] { TfrmWaterDepth::Open(host_); }); });
-  dataMenu_->addAction("Sc&our Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
+  dataMenu_->addAction("&Scour Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
   dataMenu_->addAction("&Report Information", this, [this] { OpenDialog([this] { TDlgReportInfo::Open(host_); }); });
   dataMenu_->addSeparator();
   multipleLengths_ = dataMenu_->addAction("Evaluate Multiple Shaft Lengths", this,
@@ -686,7 +697,7 @@ void TMainForm::PrepareFileMenu() {
     if (i < n && !name.isEmpty()) {
       const int at = static_cast<int>(name.indexOf(cwd));
       if (at >= 0) name = name.mid(at + cwd.size());
-      a->setText(QString("&%1 %2").arg(i + 1).arg(name));
+      a->setText(NumberedEntry(i + 1, name));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -812,7 +823,7 @@ void TMainForm::PrepareWindowMenu() {
       QString caption = list[i]->windowTitle();
       if (auto* graph = qobject_cast<results::TPlotForm*>(list[i]->widget())) caption = graph->PlainTitle();
       else if (qobject_cast<results::TDlgSideView*>(list[i]->widget())) caption = results::TDlgSideView::PlainTitle();
-      a->setText(QString("&%1 %2").arg(i + 1).arg(caption));
+      a->setText(NumberedEntry(i + 1, caption));
       a->setVisible(true);
     } else {
       a->setVisible(false);

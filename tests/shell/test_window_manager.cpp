@@ -214,6 +214,34 @@ class WindowManagerTest : public QObject {
     QProcess::execute("xdotool", {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
   }
 
+  // Keys typed through the window system, as the user types them ("alt+t", "o").
+  static void KeysThroughX(const QStringList& keys) {
+    for (const QString& k : keys) {
+      QProcess::execute("xdotool", {"key", k});
+      QTest::qWait(300);
+    }
+  }
+
+  // The Data menu from the keyboard: Alt+T, O opens Control Options and Alt+T, S the scour
+  // depth (both entries had O, so that O only went back and forth between them).
+  void dataMenuMnemonicsOpenTheirDialogs() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    KeysThroughX({"alt+t", "o"});
+    QTRY_VERIFY(TDlgOptions::Instance());
+    f.HideAll();
+    QTRY_VERIFY(!TDlgOptions::Instance());
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    KeysThroughX({"alt+t", "s"});
+    QTRY_VERIFY(TfrmScourDepth::Instance());
+    QVERIFY(!TDlgOptions::Instance());
+    f.HideAll();
+  }
+
   // The length-variation windows stay above the main window when it is clicked.
   void lengthWindowsStayAboveTheMainWindow() {
     TMainForm f;
