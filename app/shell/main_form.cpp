@@ -1258,6 +1258,14 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // The mark shows the history's answer whoever set the flag (QMdiSubWindow clears it when a
+  // child window is hidden); setting it again comes back here once, then agrees.
+  if (e->type() == QEvent::ModifiedChange && isWindowModified() != history_.Modified())
+    setWindowModified(!isWindowModified());
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
   if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }

@@ -163,6 +163,9 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Keeps the title's change mark to the history: a child window that is closed or hidden
+  // clears the main window's modified flag.
+  void changeEvent(QEvent* e) override;
   // Watches the child windows: a maximised one being closed.
   bool eventFilter(QObject* watched, QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;

@@ -214,6 +214,52 @@ class WindowManagerTest : public QObject {
     QProcess::execute("xdotool", {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
   }
 
+  // The title's change mark follows the history while data dialogs close between the changes
+  // (closing a child window took the mark away, and the changes after it did not bring it
+  // back); undoing them all takes it away, redoing one brings it back.
+  void changeMarkFollowsTheHistoryThroughDialogsClosing() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    const auto marked = [&f] {
+      const QString shown = ShownTitle(&f);
+      return f.isWindowModified() && shown.endsWith("*") && f.isWindowModified() == f.DataChanged();
+    };
+    const auto unmarked = [&f] { return !f.isWindowModified() && !ShownTitle(&f).endsWith("*") && !f.DataChanged(); };
+    QVERIFY(unmarked());
+
+    DataCommand(f, "&Water Table");
+    auto* depth = TfrmWaterDepth::Instance()->Depth();
+    depth->setFocus();
+    depth->selectAll();
+    QTest::keyClicks(depth, "15");
+    mdi->activeSubWindow()->close();
+    QTRY_VERIFY(!TfrmWaterDepth::Instance());
+    QTRY_VERIFY(marked());
+
+    DataCommand(f, "&Title");
+    QLineEdit* title = TdlgTitle::Instance()->TitleEdit();
+    title->setFocus();
+    QTest::keyClicks(title, "Pier 7");
+    mdi->activeSubWindow()->close();
+    QTRY_VERIFY(!TdlgTitle::Instance());
+    QTRY_VERIFY(marked());
+
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Units", "&SI Units (kN, m)")->trigger();
+    QCOMPARE(f.UndoAction()->text(), QString("&Undo Units: SI"));
+    QTRY_VERIFY(marked());
+
+    for (int i = 0; i < 3; ++i) f.UndoAction()->trigger();
+    QVERIFY(!f.UndoAction()->isEnabled());
+    QTRY_VERIFY(unmarked());
+    f.RedoAction()->trigger();
+    QTRY_VERIFY(marked());
+    f.HideAll();
+  }
+
   // Keys typed through the window system, as the user types them ("alt+t", "o").
   static void KeysThroughX(const QStringList& keys) {
     for (const QString& k : keys) {
