@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <utility>
 
 #include "calc_report.h"
 #include "engine_run.h"
@@ -395,8 +396,21 @@ void TMainForm::CreateMenus() {
     QDesktopServices::openUrl(url);
   });
 
-  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help})
-    connect(m, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
+  // A menu stores the active dialog's entries as it opens. An entry refused then is reported
+  // once: the commands of the menu (which run after it has closed) and a menu opened next to
+  // it find the entry refused without a second message, until no menu is open any more.
+  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help}) {
+    connect(m, &QMenu::aboutToShow, this, [this] { entryRefusedByMenu_ = !CommitActiveChild(); });
+    connect(m, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget()) return;
+        // The refused entry has the focus again (not the menu bar), to be corrected.
+        if (std::exchange(entryRefusedByMenu_, false))
+          if (QMdiSubWindow* w = mdi_->activeSubWindow())
+            if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->FocusRefusedEntry();
+      });
+    });
+  }
 }
 
 void TMainForm::CreateToolbar() {
@@ -525,6 +539,7 @@ void TMainForm::SetLrfdColumns() {
 }
 
 bool TMainForm::CommitActiveChild() {
+  if (entryRefusedByMenu_) return false;  // reported as the menu opened
   // A child dialog stores its values when it is deactivated; moving the focus to the main
   // window deactivates it.
   if (QMdiSubWindow* w = mdi_->activeSubWindow())
@@ -1065,8 +1080,7 @@ void TMainForm::SetUnits(int units) {
 }
 
 void TMainForm::OpenDialog(const std::function<void()>& open) {
-  CommitActiveChild();
-  open();
+  if (CommitActiveChild()) open();
 }
 
 void TMainForm::RefreshDialogs() {

@@ -212,7 +212,8 @@ class TMainForm : public QMainWindow {
   bool LoadResults(const QString& plotFile, bool reportErrors);
   QString ProjectFileWithExtension(const char* ext) const;
 
-  // Opens a data dialog (or brings it forward) after committing the active child.
+  // Opens a data dialog (or brings it forward) after committing the active child; an entry
+  // refused there keeps the focus, nothing opens.
   void OpenDialog(const std::function<void()>& open);
   // Every open data dialog reloads its fields (after a unit switch).
   void RefreshDialogs();
@@ -233,6 +234,8 @@ class TMainForm : public QMainWindow {
   bool showTzCurves_ = false;
   bool filesaved_ = true;
   bool running_ = false;
+  // The active dialog refused its entry as a menu opened (and said so).
+  bool entryRefusedByMenu_ = false;
   // The reader the project was opened with (project::kFilterCurrent ...).
   int projectFilter_ = 1;
   // The last run of the engine in this session: for which project file, its status, and when

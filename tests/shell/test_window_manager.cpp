@@ -288,6 +288,49 @@ class WindowManagerTest : public QObject {
     f.HideAll();
   }
 
+  // An entry that is refused, then a menu command: the message comes once (it came when the
+  // menu opened and again when its command ran); the entry and its focus stay.
+  void refusedEntryThenMenuCommandReportsOnce() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    DataCommand(f, "&Water Table");
+    auto* depth = TfrmWaterDepth::Instance()->Depth();
+    QTest::mouseClick(depth, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(depth));
+    depth->selectAll();
+    QTest::keyClicks(depth, "abc");
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+    });
+    answer.start(100);
+    KeysThroughX({"alt+t", "t"});  // Data > Title
+    QTest::qWait(1000);
+    answer.stop();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(TfrmWaterDepth::Instance());
+    QVERIFY(!TdlgTitle::Instance());  // the command waits for a valid entry
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(depth));
+    QCOMPARE(depth->text(), QString("abc"));
+    QCOMPARE(f.Project().data.WTD, 0.0);
+
+    // Corrected where the focus is, the entry is stored by the same command.
+    answer.start(100);
+    KeysThroughX({"ctrl+a", "1", "2", "alt+t", "t"});
+    QTRY_VERIFY(TdlgTitle::Instance());
+    answer.stop();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(f.Project().data.WTD, 12.0);
+    f.HideAll();
+  }
+
   // The length-variation windows stay above the main window when it is clicked.
   void lengthWindowsStayAboveTheMainWindow() {
     TMainForm f;
