@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -545,9 +546,17 @@ bool TfrmScourDepth::StoreToModel() {
 // TDlgReportInfo
 
 namespace {
-// A text field holds at most this many characters: four bytes each at most, within what the
-// project file keeps of a text.
-constexpr int kReportTextChars = static_cast<int>(settings::kMaxTextLength / 4);
+
+// A text field holds what the project file keeps of a text: at most kMaxTextLength bytes in
+// UTF-8 (typing or pasting beyond is refused). A text read from the file is within it.
+class TFileTextLimit : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return static_cast<std::size_t>(input.toUtf8().size()) <= settings::kMaxTextLength ? Acceptable : Invalid;
+  }
+};
+
 }  // namespace
 
 TDlgReportInfo::TDlgReportInfo(DialogHost& host, QWidget* parent) : TFieldDialog(host, parent) {
@@ -558,7 +567,7 @@ TDlgReportInfo::TDlgReportInfo(DialogHost& host, QWidget* parent) : TFieldDialog
   int row = 0;
   for (const settings::DocumentField& f : settings::kDocumentFields) {
     auto* edit = new QLineEdit(document);
-    edit->setMaxLength(kReportTextChars);
+    edit->setValidator(new TFileTextLimit(edit));
     edit->setMinimumWidth(320);
     auto* label = new QLabel(QString::fromUtf8(f.label.data(), static_cast<qsizetype>(f.label.size())) + QStringLiteral(":"), document);
     label->setBuddy(edit);
@@ -602,7 +611,7 @@ bool TDlgReportInfo::StoreToModel() {
   settings::DocumentFields& doc = project().data.Document;
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     std::string& target = doc.*settings::kDocumentFields[i].member;
-    const QString shown = OneLine(QString::fromStdString(target)).left(kReportTextChars);
+    const QString shown = OneLine(QString::fromStdString(target));
     if (texts_[i]->text() != shown) target = texts_[i]->text().toStdString();
   }
   settings::DesignLoads& l = project().data.Loads;

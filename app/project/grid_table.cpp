@@ -339,7 +339,7 @@ void TFloatColumn::SetStringValue(int iRow, std::string_view text) {
 
 void TFloatColumn::ConvertUnits(int newUnits) {
   double f = UnitConversionFactor(units_string_, Owner().Units(), newUnits);
-  for (int i = 0; i < Count(); ++i) Store(i, values_[i] * f);
+  for (int i = 0; i < Count(); ++i) Store(i, ConvertUnitValue(values_[i], f));
 }
 
 std::unique_ptr<TColumn> TFloatColumn::Clone(TGridTable& newOwner) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "units.h"
+
 namespace korva::project {
 
 TProgramData::TProgramData() {
@@ -28,14 +30,17 @@ void TProgramData::SetUnits(int v, ProjectTables& tables) {
     const double tons = factor(kTonsFactor);
     fUnits = v;
     tables.SetUnits(v);
-    for (double* x : {&PINC, &DSTART, &DIALIM, &TOPLENG, &BS, &PD, &WTD, &ScourDepth}) *x *= length;
-    EPILE *= force / (inch * inch);
-    LPD *= tons;
+    // The values of the fixed layout and of the settings section (scour depth, loads), each
+    // through the one conversion of a stored value.
+    const auto convert = [](double& x, double f) { x = ConvertUnitValue(x, f); };
+    for (double* x : {&PINC, &DSTART, &DIALIM, &TOPLENG, &BS, &PD, &WTD, &ScourDepth}) convert(*x, length);
+    convert(EPILE, force / (inch * inch));
+    convert(LPD, tons);
     const int n = std::clamp(NPOINTPD, 0, static_cast<int>(PDSETT.size()));
-    for (int i = 0; i < n; ++i) PDSETT[static_cast<std::size_t>(i)] *= inch;
+    for (int i = 0; i < n; ++i) convert(PDSETT[static_cast<std::size_t>(i)], inch);
     for (std::optional<double>* x : {&Loads.service, &Loads.factored})
-      if (*x) **x *= tons;
-    if (Loads.tolerable_movement) *Loads.tolerable_movement *= inch;
+      if (*x) convert(**x, tons);
+    if (Loads.tolerable_movement) convert(*Loads.tolerable_movement, inch);
   } else {
     tables.SetUnits(v);
   }

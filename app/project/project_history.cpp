@@ -39,6 +39,7 @@ class TProjectStep : public QUndoCommand {
 TProjectHistory::TProjectHistory(Project& project, QObject* parent) : QObject(parent), project_(project) {
   stack_.setUndoLimit(kUndoLimit);
   recorded_ = std::make_shared<const TProjectState>(TakeState(project_));
+  saved_ = recorded_;
   connect(&stack_, &QUndoStack::cleanChanged, this, [this] { Notify(); });
   connect(&stack_, &QUndoStack::indexChanged, this, [this] { Notify(); });
 }
@@ -65,6 +66,7 @@ bool TProjectHistory::Record(const QString& what) {
 void TProjectHistory::Clear() {
   stack_.clear();
   recorded_ = std::make_shared<const TProjectState>(TakeState(project_));
+  saved_ = recorded_;
   pending_ = false;
   stack_.setClean();
   Notify();
@@ -74,6 +76,7 @@ void TProjectHistory::SetClean() {
   // What changed since the last record (the save's own normalisation of the settings, say)
   // is part of the saved state and no step of its own.
   recorded_ = std::make_shared<const TProjectState>(TakeState(project_));
+  saved_ = recorded_;
   pending_ = false;
   stack_.setClean();
   Notify();
@@ -85,8 +88,7 @@ void TProjectHistory::MarkPending() {
 }
 
 bool TProjectHistory::Modified() const {
-  if (pending_ || !stack_.isClean()) return true;
-  return !(TakeState(project_) == *recorded_);
+  return pending_ || !(TakeState(project_) == *saved_);
 }
 
 bool TProjectHistory::Undo() {

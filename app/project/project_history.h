@@ -7,8 +7,9 @@
 // "Units: SI", "Delete Layer 3"); whatever they changed is in the step. Undo and Redo put a
 // state back and tell the windows (restored).
 //
-// The history also answers whether the project differs from its saved state: the stack's
-// clean state marks the saved project, so undoing back to it is "unchanged".
+// The history also answers whether the project differs from its saved state: it keeps the
+// state of the last save (or of the project as opened), so undoing back to it, or changing a
+// value and changing it back (English to SI units and back), is "unchanged".
 #pragma once
 
 #include <QObject>
@@ -43,8 +44,8 @@ class TProjectHistory : public QObject {
   // until the next record finds it unchanged.
   void MarkPending();
 
-  // The project differs from its saved state: a step since the save (or an undo past it),
-  // a change not recorded yet, or a pending entry.
+  // The project differs from its saved state (whatever steps led to it or away from it), or
+  // an entry is pending.
   bool Modified() const;
 
   // Puts back the state before the last step / after the next step; false when there is
@@ -70,6 +71,7 @@ class TProjectHistory : public QObject {
   Project& project_;
   QUndoStack stack_;
   std::shared_ptr<const TProjectState> recorded_;  // the project at the last record
+  std::shared_ptr<const TProjectState> saved_;     // the project as saved, opened or created
   bool pending_ = false;
   bool lastModified_ = false;
 };

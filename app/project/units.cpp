@@ -2,7 +2,9 @@
 #include "units.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace korva::project {
 namespace {
@@ -116,6 +118,11 @@ double PartValue(std::string_view part) {
   return value;
 }
 
+// Significant digits of a number in the project file; how close (relative) a converted value
+// must be to such a number to be taken as it.
+constexpr int kFileDigits = 8;
+constexpr double kConversionRounding = 1e-13;
+
 }  // namespace
 
 std::string UnitDisplayName(std::string_view unit_string, int system) {
@@ -164,6 +171,17 @@ double UnitConversionFactor(std::string_view unit_string, int from, int to) {
   }
   double value = PartValue(numerator) / PartValue(denominator);
   return exponent > 0 ? value : 1.0 / value;
+}
+
+double ConvertUnitValue(double value, double factor) {
+  const double product = value * factor;
+  if (!std::isfinite(product) || product == 0) return product;
+  char text[32];
+  const auto written =
+      std::to_chars(text, text + sizeof text, product, std::chars_format::scientific, kFileDigits - 1);
+  double near = product;
+  if (written.ec != std::errc() || std::from_chars(text, written.ptr, near).ec != std::errc()) return product;
+  return std::fabs(near - product) <= kConversionRounding * std::fabs(product) ? near : product;
 }
 
 }  // namespace korva::project

@@ -23,4 +23,13 @@ std::string UnitEntryDisplayName(std::string_view unit_string, int system);
 // (1 for any pair other than English to SI or SI to English).
 double UnitConversionFactor(std::string_view unit_string, int from, int to);
 
+// A stored value converted to the other unit system: `value` times `factor` (the factor from
+// one system to the other). Every value of a project takes this path on a switch of the
+// units, the fixed layout's and the settings section's alike. The product carries the
+// rounding of the arithmetic: 160 tons go to 1423.43087952428 kN and come back as
+// 160.00000000000003. A product that lies within that rounding (1e-13 of it) of a number
+// of 8 significant digits, the precision the project file keeps, is taken as that number,
+// so that a value converted there and back is the value entered.
+double ConvertUnitValue(double value, double factor);
+
 }  // namespace korva::project

@@ -512,7 +512,7 @@ void TPlotForm::CreateMenu() {
                        {tr("3 * Default"), 30},
                        {tr("4 * Default"), 40}},
                       &TPlotForm::SetFontSize);
-  widthMenu_ = choices(tr("&Line Width"),
+  widthMenu_ = choices(tr("Line &Width"),
                        {{tr("&Default"), 1},
                         {tr("2 * Default"), 2},
                         {tr("4 * Default"), 4},
@@ -527,8 +527,8 @@ void TPlotForm::CreateMenu() {
   // Print and Page Setup stay enabled without an installed printer: printing then writes
   // a PDF file.
   plotMenu_->addAction(tr("&Print..."), this, &TPlotForm::Print);
-  plotMenu_->addAction(tr("P&age Setup"), this, &TPlotForm::PageSetup);
-  plotMenu_->addAction(tr("&Save To Disk..."), this, &TPlotForm::SaveToDisk);
+  plotMenu_->addAction(tr("Page Set&up"), this, &TPlotForm::PageSetup);
+  plotMenu_->addAction(tr("Save To &Disk..."), this, &TPlotForm::SaveToDisk);
   curveSeparator_ = plotMenu_->addSeparator();
 
   connect(plotMenu_, &QMenu::aboutToShow, this, &TPlotForm::RefreshMenuChecks);

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <utility>
 
 #include "calc_report.h"
 #include "engine_run.h"
@@ -53,8 +54,7 @@ constexpr const char* kDefaultExtension = "kv8";  // of ".kv8d", as the file dia
 constexpr const char* kOpenFilter =
     "KORVA 2017(*.kv8d);;KORVA 2012(*.kvd);;KORVA 6.0(*.kvd);;All Files(*.*)";
 constexpr const char* kSaveFilter = "KORVA 2017(*.kv8d);;All File(*.*)";
-// The program's title, the caption of its message boxes.
-constexpr const char* kApplicationTitle = "Korva 2017";
+constexpr const char* kApplicationTitle = TMainForm::kProgramTitle;
 constexpr const char* kUpdateUrl = "https://www.valtor.example/korva/update";
 
 std::string Std(const QString& s) { return s.toStdString(); }
@@ -62,6 +62,17 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The dialogs' "\r" line breaks become real ones on screen.
 QString Lines(QString s) { return s.replace('\r', '\n'); }
+
+// An entry of a numbered list in a menu (recent files, windows): "&1 text" to "&9 text" and
+// "1&0 text" are chosen by their digit; later numbers have no mnemonic, which would repeat one
+// of those. An "&" of the text is shown as it is.
+QString NumberedEntry(int number, QString text) {
+  text.replace('&', "&&");
+  QString digits = QString::number(number);
+  if (number <= 9) digits.prepend('&');
+  else if (number == 10) digits = "1&0";
+  return digits + ' ' + text;
+}
 
 // The program's settings: organisation "Valtor", application "KORVA", one group per version.
 constexpr const char* kOrganisation = "Valtor";
@@ -174,7 +185,8 @@ QString TMainForm::CaptionFor(const QString& fileName) {
   }
   // The name as the file system has it: on a case-sensitive system another case would
   // name another file.
-  return QString("KORVA ") + kVersion + " - " + name;
+  // The program's name followed by the version's release numbers: "KORVA 2017" ".8.1".
+  return QString(kProgramTitle) + QString(kVersion).mid(4) + " - " + name;
 }
 
 bool TMainForm::MoveToFront(std::array<QString, 10>& list, const QString& file) {
@@ -261,7 +273,7 @@ void TMainForm::CreateMenus() {
                                    [this] { SetMethodSet(settings::MethodSet::kGec10_2018); });
   for (QAction* a : {methodSet1999_, methodSet2018_}) a->setCheckable(true);
   dataMenu_->addAction("&Water Table", this, [this] { OpenDialog([this] { TfrmWaterDepth::Open(host_); }); });
-  dataMenu_->addAction("Sc&our Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
+  dataMenu_->addAction("&Scour Depth", this, [this] { OpenDialog([this] { TfrmScourDepth::Open(host_); }); });
   dataMenu_->addAction("&Report Information", this, [this] { OpenDialog([this] { TDlgReportInfo::Open(host_); }); });
   dataMenu_->addSeparator();
   multipleLengths_ = dataMenu_->addAction("Evaluate Multiple Shaft Lengths", this,
@@ -384,8 +396,21 @@ void TMainForm::CreateMenus() {
     QDesktopServices::openUrl(url);
   });
 
-  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help})
-    connect(m, &QMenu::aboutToShow, this, [this] { CommitActiveChild(); });
+  // A menu stores the active dialog's entries as it opens. An entry refused then is reported
+  // once: the commands of the menu (which run after it has closed) and a menu opened next to
+  // it find the entry refused without a second message, until no menu is open any more.
+  for (QMenu* m : {fileMenu_, editMenu_, dataMenu_, compMenu_, windowMenu_, help}) {
+    connect(m, &QMenu::aboutToShow, this, [this] { entryRefusedByMenu_ = !CommitActiveChild(); });
+    connect(m, &QMenu::aboutToHide, this, [this] {
+      QTimer::singleShot(0, this, [this] {
+        if (QApplication::activePopupWidget()) return;
+        // The refused entry has the focus again (not the menu bar), to be corrected.
+        if (std::exchange(entryRefusedByMenu_, false))
+          if (QMdiSubWindow* w = mdi_->activeSubWindow())
+            if (auto* d = qobject_cast<dialogs::TDataDialog*>(w->widget())) d->FocusRefusedEntry();
+      });
+    });
+  }
 }
 
 void TMainForm::CreateToolbar() {
@@ -514,6 +539,7 @@ void TMainForm::SetLrfdColumns() {
 }
 
 bool TMainForm::CommitActiveChild() {
+  if (entryRefusedByMenu_) return false;  // reported as the menu opened
   // A child dialog stores its values when it is deactivated; moving the focus to the main
   // window deactivates it.
   if (QMdiSubWindow* w = mdi_->activeSubWindow())
@@ -686,7 +712,7 @@ void TMainForm::PrepareFileMenu() {
     if (i < n && !name.isEmpty()) {
       const int at = static_cast<int>(name.indexOf(cwd));
       if (at >= 0) name = name.mid(at + cwd.size());
-      a->setText(QString("&%1 %2").arg(i + 1).arg(name));
+      a->setText(NumberedEntry(i + 1, name));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -744,21 +770,24 @@ void TMainForm::PrepareComputationMenu() {
 void TMainForm::SetMethodSet(settings::MethodSet m) {
   CommitActiveChild();
   if (project_.data.MethodSet == m) return;
-  project_.data.MethodSet = m;
+  int answer = QMessageBox::No;
   if (m == settings::MethodSet::kGec10_2018) {
-    const int answer = askYesNoCancel(
+    answer = askYesNoCancel(
         "GEC-10 2018 / AASHTO LRFD methods.\r\rFill the LRFD resistance factors of the layers from the "
         "AASHTO table?\rSide: sand (beta) 0.55, clay (alpha) 0.45, strong rock 0.55; base: sand 0.50, "
         "clay 0.40, strong rock 0.50; uplift side: sand 0.45, clay 0.35, strong rock 0.40.\rThe factors "
         "stay editable in the Soil Layer Data.");
-    if (answer == QMessageBox::Yes) {
-      const std::vector<int> left = project::FillAashtoFactors(project_);
-      if (!left.empty()) {
-        QStringList n;
-        for (int k : left) n << QString::number(k);
-        information("The AASHTO table has no resistance factors for the soil type of layer(s) " +
-                    n.join(", ") + ": their factors are unchanged. Enter them in the Soil Layer Data.");
-      }
+    // Cancel (or closing the question) leaves the project as it is.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+  }
+  project_.data.MethodSet = m;
+  if (answer == QMessageBox::Yes) {
+    const std::vector<int> left = project::FillAashtoFactors(project_);
+    if (!left.empty()) {
+      QStringList n;
+      for (int k : left) n << QString::number(k);
+      information("The AASHTO table has no resistance factors for the soil type of layer(s) " +
+                  n.join(", ") + ": their factors are unchanged. Enter them in the Soil Layer Data.");
     }
   }
   // One step: the method set with the resistance factors it filled.
@@ -809,7 +838,7 @@ void TMainForm::PrepareWindowMenu() {
       QString caption = list[i]->windowTitle();
       if (auto* graph = qobject_cast<results::TPlotForm*>(list[i]->widget())) caption = graph->PlainTitle();
       else if (qobject_cast<results::TDlgSideView*>(list[i]->widget())) caption = results::TDlgSideView::PlainTitle();
-      a->setText(QString("&%1 %2").arg(i + 1).arg(caption));
+      a->setText(NumberedEntry(i + 1, caption));
       a->setVisible(true);
     } else {
       a->setVisible(false);
@@ -1051,8 +1080,7 @@ void TMainForm::SetUnits(int units) {
 }
 
 void TMainForm::OpenDialog(const std::function<void()>& open) {
-  CommitActiveChild();
-  open();
+  if (CommitActiveChild()) open();
 }
 
 void TMainForm::RefreshDialogs() {
@@ -1245,6 +1273,14 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   UpdateRegister();
   HideAll();
   e->accept();
+}
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  // The mark shows the history's answer whoever set the flag (QMdiSubWindow clears it when a
+  // child window is hidden); setting it again comes back here once, then agrees.
+  if (e->type() == QEvent::ModifiedChange && isWindowModified() != history_.Modified())
+    setWindowModified(!isWindowModified());
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* e) {

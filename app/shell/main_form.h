@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc_report.h"
@@ -42,10 +43,15 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
 
+  // The program's name: the caption of its message boxes and questions, and the start of the
+  // main window's caption (with the release numbers of the version).
+  static constexpr const char* kProgramTitle = "KORVA 2017";
   static constexpr const char* kVersion = "2017.8.1";
+  static_assert(std::string_view(kVersion).starts_with("2017."), "the version continues the title's year");
   static constexpr const char* kReleaseDate = "05/09/17";
 
-  // Caption of the window for a project file: "KORVA 2017.8.1 - " and the file's name.
+  // Caption of the window for a project file: "KORVA 2017.8.1 - " (the program's name with
+  // the rest of its version) and the file's name.
   static QString CaptionFor(const QString& fileName);
   // Moves `file` to the top of the recent list; returns false when it already was first.
   static bool MoveToFront(std::array<QString, 10>& list, const QString& file);
@@ -74,7 +80,7 @@ class TMainForm : public QMainWindow {
 
   // Data > Computation Methods, the method set: FHWA 1999 or GEC-10 2018 / AASHTO LRFD.
   // Choosing GEC-10 2018 offers to fill the layers' LRFD resistance factors from the AASHTO
-  // table (askYesNoCancel; Yes fills them).
+  // table (askYesNoCancel; Yes fills them, No keeps them, Cancel keeps the method set).
   void SetMethodSet(settings::MethodSet m);
   // Computation > Method Set Comparison: the comparison that the last run appended to its
   // report, in a window; its button opens the graph of the unit side resistance of both sets.
@@ -157,6 +163,9 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Keeps the title's change mark to the history: a child window that is closed or hidden
+  // clears the main window's modified flag.
+  void changeEvent(QEvent* e) override;
   // Watches the child windows: a maximised one being closed.
   bool eventFilter(QObject* watched, QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -203,7 +212,8 @@ class TMainForm : public QMainWindow {
   bool LoadResults(const QString& plotFile, bool reportErrors);
   QString ProjectFileWithExtension(const char* ext) const;
 
-  // Opens a data dialog (or brings it forward) after committing the active child.
+  // Opens a data dialog (or brings it forward) after committing the active child; an entry
+  // refused there keeps the focus, nothing opens.
   void OpenDialog(const std::function<void()>& open);
   // Every open data dialog reloads its fields (after a unit switch).
   void RefreshDialogs();
@@ -224,6 +234,8 @@ class TMainForm : public QMainWindow {
   bool showTzCurves_ = false;
   bool filesaved_ = true;
   bool running_ = false;
+  // The active dialog refused its entry as a menu opened (and said so).
+  bool entryRefusedByMenu_ = false;
   // The reader the project was opened with (project::kFilterCurrent ...).
   int projectFilter_ = 1;
   // The last run of the engine in this session: for which project file, its status, and when

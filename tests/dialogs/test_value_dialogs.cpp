@@ -91,6 +91,7 @@ class TestValueDialogs : public QObject {
   void loadingTypeRules();
   void titleSetsChangedOnlyWhenDifferent();
   void reportInformationEditsDocumentFieldsAndLoads();
+  void reportInformationKeepsLongTexts();
   void shaftPropertiesLimitsAndUnits();
   void invalidActiveFieldKeepsDialogOpen();
   void unitRoundTripKeepsFullValues();
@@ -462,6 +463,37 @@ void TestValueDialogs::reportInformationEditsDocumentFieldsAndLoads() {
   QVERIFY(d->FactoredLoad()->LabelText().contains("kN"));
   QVERIFY(std::fabs(d->FactoredLoad()->Number() - 500 / 0.1124044745) < 1e-6);
   QVERIFY(SubOf(d)->close());
+}
+
+// A text as long as the project file keeps (1000 bytes) is shown whole and kept whole when it
+// is edited (the fields showed 250 characters and an edit cut the text to them); typing
+// beyond the file's limit, counted in bytes, is refused.
+void TestValueDialogs::reportInformationKeepsLongTexts() {
+  Env env;
+  const std::string client = std::string(600, 'c') + " end";
+  env.project.data.Document.client = client;
+  env.project.data.Document.site = std::string(997, 's');
+  QString accents(499, QChar(0xE9));  // "é": two bytes each, 998 bytes
+  env.project.data.Document.boring = accents.toStdString();
+  TDlgReportInfo* d = TDlgReportInfo::Open(env.host);
+  QCOMPARE(d->TextEdit(1)->text(), QString::fromStdString(client));
+  const auto append = [](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    for (const QChar c : text) {  // as typed, accented letters too
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+  };
+  append(d->TextEdit(1), "s");
+  append(d->TextEdit(2), "abcd");
+  append(d->TextEdit(4), QString(2, QChar(0xE9)));
+  QVERIFY(SubOf(d)->close());
+  const auto& doc = env.project.data.Document;
+  QCOMPARE(doc.client, client + "s");
+  QCOMPARE(doc.site, std::string(997, 's') + "abc");
+  QCOMPARE(QString::fromStdString(doc.boring), accents + QChar(0xE9));
+  QCOMPARE(doc.boring.size(), korva::settings::kMaxTextLength);
 }
 
 void TestValueDialogs::shaftPropertiesLimitsAndUnits() {

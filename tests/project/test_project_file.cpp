@@ -15,6 +15,7 @@
 #include "frame/streams.h"
 #include "project_file.h"
 #include "project_settings.h"
+#include "project_state.h"
 
 namespace fs = std::filesystem;
 
@@ -376,14 +377,47 @@ TEST(ProjectModel, UnitSwitchRoundTripsAndDefaults) {
   m.SetUnits(1, p.tables);
   for (auto [a, b] : {std::pair{m.PINC, before.PINC}, {m.DSTART, before.DSTART}, {m.PD, before.PD},
                       {m.WTD, before.WTD}, {m.LPD, before.LPD}, {m.EPILE, before.EPILE}})
-    EXPECT_NEAR(a, b, 1e-12 * b);
-  EXPECT_NEAR(p.tables.D.GetFloatValue(kColDepthBottom, 0), 33, 33e-12);
+    EXPECT_EQ(a, b);
+  EXPECT_EQ(p.tables.D.GetFloatValue(kColDepthBottom, 0), 33);
 
   m.SetUnits(2, p.tables);
   m.InitPDSET();
   const double si[] = {0.00254, 0.00635, 0.0127, 0.01905, 0.0254};
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(m.PDSETT[i], si[i], 1e-12);
   EXPECT_NEAR(m.PDSETT[9], 0.0254, 1e-12);
+}
+
+// English to SI and back gives the project as it was, the settings section's values as well
+// as the fixed layout's: the same state and the same file (the settings section read
+// "load.service = 160.00000000000003" and "scour_depth = 6.000000000000001"). And back from SI.
+TEST(ProjectModel, UnitSwitchThereAndBackKeepsTheProject) {
+  std::ifstream in(std::string(KORVA_SOURCE_DIR) + "/examples/gec10-2018-scour.kv8d", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string scour = "scour_depth = 6\r\n";
+  ASSERT_NE(text.find(scour), std::string::npos);
+  text.replace(text.find(scour), scour.size(),
+               scour + "load.service = 160\r\nload.factored = 245.5\r\nload.tolerable_movement = 1\r\n");
+  for (const int units : {1, 2}) {
+    SCOPED_TRACE(units);
+    Project p;
+    ASSERT_TRUE(ReadVersion8Text(p, text, "p.kv8d").ok());
+    p.data.SetUnits(units, p.tables);  // a project entered in SI: the file's values are SI's
+    p.data.WTD = 15;
+    p.data.LPD = 160;
+    const std::string file = ProjectFileText(p);
+    const TProjectState before = TakeState(p);
+    p.data.SetUnits(3 - units, p.tables);
+    EXPECT_FALSE(TakeState(p) == before);
+    p.data.SetUnits(units, p.tables);
+    EXPECT_TRUE(TakeState(p) == before);
+    EXPECT_EQ(p.data.ScourDepth, before.data.ScourDepth);
+    EXPECT_EQ(p.data.Loads.service, before.data.Loads.service);
+    EXPECT_EQ(p.data.Loads.factored, before.data.Loads.factored);
+    EXPECT_EQ(p.data.Loads.tolerable_movement, before.data.Loads.tolerable_movement);
+    EXPECT_EQ(ProjectFileText(p), file);
+    if (units == 1)
+      for (const char* line : {"\nscour_depth = 6\r\n", "\nload.service = 160\r\n"}) EXPECT_NE(file.find(line), std::string::npos);
+  }
 }
 
 TEST(ProjectModel, NewProjectHasOneSandLayer) {

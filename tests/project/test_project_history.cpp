@@ -164,6 +164,31 @@ TEST_F(HistoryTest, TheSavedStateIsUnchanged) {
   history.Redo();
   EXPECT_FALSE(history.Modified());
 
+  // Changed and changed back is the saved project, whatever steps lie between: English to SI
+  // and back (the conversion gives back the values entered), a value typed and typed back.
+  project.data.WTD = 15;
+  project.data.ScourDepth = 6;
+  project.data.Loads.service = 160;
+  history.Record("Water Table");
+  history.SetClean();
+  project.data.SetUnits(2, project.tables);
+  history.Record("Units: SI");
+  EXPECT_TRUE(history.Modified());
+  project.data.SetUnits(1, project.tables);
+  history.Record("Units: English");
+  EXPECT_FALSE(history.Modified());
+  EXPECT_EQ(history.UndoText(), QString("Units: English"));
+  project.data.WTD = 16;
+  history.Record("Water Table");
+  EXPECT_TRUE(history.Modified());
+  project.data.WTD = 15;
+  history.Record("Water Table");
+  EXPECT_FALSE(history.Modified());
+  history.Undo();
+  EXPECT_TRUE(history.Modified());
+  history.Redo();
+  EXPECT_FALSE(history.Modified());
+
   // An entry typed but not stored counts as a change until a record finds none.
   history.MarkPending();
   EXPECT_TRUE(history.Modified());

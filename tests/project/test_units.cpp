@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace korva::project {
 namespace {
@@ -115,14 +116,28 @@ TEST(UnitConversion, WorkedExamples) {
   EXPECT_NEAR(UnitConversionFactor("F/L^2", kEnglish, kSI), 6.8947579, 5e-8);
 }
 
+// A value converted to the other system and back is the value entered, exactly, in either
+// direction (a plain product gives 160.00000000000003 for 160 tons); a value of more digits
+// than the file keeps comes back within the rounding.
 TEST(UnitConversion, RoundTripReturnsTheValue) {
-  for (const char* unit : {"F/L2^3", "F/L2^2", "F4", "L1", "F1-L2", ""}) {
+  const double entered[] = {160, 6, 15, 0.5, 2.5, 0.1, 0.25, 12.25, 33, 123.456, 3600000, 4.32e6,
+                            0.0254, 1.8288, 99999.999, 1.2345678e-5, 7.0000001, -2.75};
+  for (const char* unit : {"F2", "L2", "L", "F", "F1", "L1", "F/L^2", "F/L2^2", "F/L2^3", "F4", "F6", "F1-L2", ""}) {
     SCOPED_TRACE(unit);
-    double value = 123.456;
-    double there = value * UnitConversionFactor(unit, kEnglish, kSI);
-    double back = there * UnitConversionFactor(unit, kSI, kEnglish);
-    EXPECT_NEAR(back, value, 1e-12 * value);
+    for (const auto [from, to] : {std::pair{kEnglish, kSI}, std::pair{kSI, kEnglish}}) {
+      const double there = UnitConversionFactor(unit, from, to);
+      const double back = UnitConversionFactor(unit, to, from);
+      for (const double value : entered) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(ConvertUnitValue(ConvertUnitValue(value, there), back), value);
+      }
+      const double more = 10.0 / 3;  // beyond the file's digits
+      EXPECT_NEAR(ConvertUnitValue(ConvertUnitValue(more, there), back), more, 1e-15 * more);
+    }
   }
+  // The converted value itself is the product where no short number lies that close.
+  EXPECT_DOUBLE_EQ(ConvertUnitValue(6, 1 / 3.280839895), 6 / 3.280839895);
+  EXPECT_EQ(ConvertUnitValue(0, 3.2), 0);
 }
 
 }  // namespace

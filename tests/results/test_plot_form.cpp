@@ -332,9 +332,9 @@ class PlotFormTest : public QObject {
     QStringList shown;
     for (QAction* a : menu->actions())
       if (a->isVisible()) shown << (a->isSeparator() ? QString("-") : a->text());
-    QCOMPARE(shown, QStringList({"Show &Legend", "Show &Markers", "&Font Size", "&Line Width",
+    QCOMPARE(shown, QStringList({"Show &Legend", "Show &Markers", "&Font Size", "Line &Width",
                                  "&Graph Title", "&Edit Legend", "&Active Curves", "-",
-                                 "&Print...", "P&age Setup", "&Save To Disk...", "-",
+                                 "&Print...", "Page Set&up", "Save To &Disk...", "-",
                                  "Curve #1", "Curve #2", "Curve #3"}));
     const auto subTexts = [menu](const QString& title) {
       QStringList t;
@@ -346,11 +346,11 @@ class PlotFormTest : public QObject {
                           "Every &3 Incrments", "Every &5 Increments", "Every &10 Incements"}));
     QCOMPARE(subTexts("&Font Size"), QStringList({"&Default", "1.5 * Default", "2 * Default",
                                                    "2.5 * Default", "3 * Default", "4 * Default"}));
-    QCOMPARE(subTexts("&Line Width"), QStringList({"&Default", "2 * Default", "4 * Default",
+    QCOMPARE(subTexts("Line &Width"), QStringList({"&Default", "2 * Default", "4 * Default",
                                                     "6 * Default", "10 * Default"}));
     // Print stays usable without a printer (it then writes a PDF file).
     QVERIFY(FindAction(menu, "&Print...")->isEnabled());
-    QVERIFY(FindAction(menu, "P&age Setup")->isEnabled());
+    QVERIFY(FindAction(menu, "Page Set&up")->isEnabled());
 
 
     // Soil layer only with layers; font size and line width only with ShowFontWidth.
@@ -359,7 +359,7 @@ class PlotFormTest : public QObject {
     f.RefreshMenuChecks();
     QVERIFY(FindAction(menu, "Show &Soil Layer")->isVisible());
     QVERIFY(!FindAction(menu, "&Font Size")->isVisible());
-    QVERIFY(!FindAction(menu, "&Line Width")->isVisible());
+    QVERIFY(!FindAction(menu, "Line &Width")->isVisible());
   }
 
   void displayOptionCommands() {
@@ -372,7 +372,7 @@ class PlotFormTest : public QObject {
     QCOMPARE(graph->Markers, 5);
     QVERIFY(sub("Show &Markers", "Every &5 Increments")->isChecked());
     QVERIFY(!sub("Show &Markers", "Every &Increment")->isChecked());
-    sub("&Line Width", "6 * Default")->trigger();
+    sub("Line &Width", "6 * Default")->trigger();
     QCOMPARE(graph->WidthLine, 6);
 
     // Font size: bigger legend, placed again inside the graph where it hides no curve.

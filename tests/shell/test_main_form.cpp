@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -249,11 +250,26 @@ class MainFormTest : public QObject {
     TMainForm f;
     auto& D = f.Project().tables.D;
     D.SetIntValue(korva::project::kColSoilType, 0, korva::project::kSoilClay);
+    f.SetDataChanged(false);  // the clay layer as saved
     QString asked;
-    f.askYesNoCancel = [&asked](const QString& q) {
+    int answer = QMessageBox::Cancel;
+    f.askYesNoCancel = [&asked, &answer](const QString& q) {
       asked = q;
-      return static_cast<int>(QMessageBox::Yes);
+      return answer;
     };
+    // Cancel: the project stays as it is, no step; No: the set without the factors.
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    QVERIFY(asked.contains("AASHTO"));
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kFhwa1999);
+    QVERIFY(!f.DataChanged());
+    QVERIFY(!f.History().Stack().canUndo());
+    answer = QMessageBox::No;
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
+    QVERIFY(D.GetFloatValue(korva::project::kColLrfdSideFriction, 0) != 0.45);
+    f.History().Undo();
+    QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kFhwa1999);
+    answer = QMessageBox::Yes;
     f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
     QVERIFY(asked.contains("AASHTO"));
     QCOMPARE(f.Project().data.MethodSet, korva::settings::MethodSet::kGec10_2018);
@@ -524,6 +540,66 @@ class MainFormTest : public QObject {
     f.HideAll();
   }
 
+  // The letter or digit after a single "&" of a menu entry, lower case; empty when none.
+  static QString Mnemonic(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '&') continue;
+      if (text[i + 1] != '&') return text[i + 1].toLower();
+      ++i;  // "&&" shows an "&"
+    }
+    return {};
+  }
+
+  // The entries of `menu` (and of its submenus) as the user finds them on opening it that
+  // share a mnemonic with another entry of the same menu.
+  static QStringList SharedMnemonics(QMenu* menu) {
+    emit menu->aboutToShow();
+    QStringList shared;
+    QMap<QString, QString> taken;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString m = Mnemonic(a->text());
+      if (!m.isEmpty() && taken.contains(m)) shared << menu->title() + ": " + taken[m] + " / " + a->text();
+      else if (!m.isEmpty()) taken[m] = a->text();
+      if (a->menu()) shared << SharedMnemonics(a->menu());
+    }
+    return shared;
+  }
+
+  // Every menu of the menu bar, with ten recent files (one with an "&" in its name), a dozen
+  // windows and a graph's Plot menu, and the menu bar itself: one mnemonic per entry (the Data
+  // menu's Scour Depth and Control Options both had O).
+  void menusHaveOneMnemonicEach() {
+    QTemporaryDir dir;
+    TMainForm f;
+    QVERIFY(runExampleShown(dir, f));
+    for (int i = 1; i <= 9; ++i) f.UpdatePrevFile(dir.filePath(QString("R&D %1.kv8d").arg(i)));
+    QCOMPARE(f.NumberPrevFile(), 10);
+    for (QAction* a : f.GraphicsMenu()->actions())
+      if (!a->isSeparator() && a->isVisible() && a->isEnabled() && !a->text().startsWith("Export")) a->trigger();
+    for (const char* dialog : {"&Title", "&Water Table", "&Report Information", "Control &Options..."})
+      korva::testing_shell::DataCommand(f, dialog);
+    auto* mdi = f.findChild<QMdiArea*>();
+    QVERIFY(mdi->subWindowList().size() > 10);
+    QVERIFY(qobject_cast<korva::results::TPlotForm*>(mdi->subWindowList().at(0)->widget()));
+    mdi->setActiveSubWindow(mdi->subWindowList().at(0));  // a graph: its Plot menu joins
+
+    QStringList shared;
+    QMap<QString, QString> top;
+    for (QAction* a : f.menuBar()->actions()) {
+      if (!a->isVisible() || !a->menu()) continue;
+      const QString m = Mnemonic(a->text());
+      if (!m.isEmpty() && top.contains(m)) shared << "menu bar: " + top[m] + " / " + a->text();
+      else if (!m.isEmpty()) top[m] = a->text();
+      shared << SharedMnemonics(a->menu());
+    }
+    QVERIFY(top.contains("p"));  // the Plot menu was there
+    QCOMPARE(shared, QStringList());
+    QVERIFY(entry(f.FileMenu(), "1&0 "));
+    QVERIFY(entry(f.FileMenu(), "&2 R&&D 8.kv8d"));
+    f.HideAll();
+  }
+
   // A recent file that was deleted: the message, the current project kept (a later Save
   // writes it where it came from), the entry gone from the list and the settings.
   void deletedRecentFileKeepsProject() {
@@ -569,6 +645,31 @@ class MainFormTest : public QObject {
   void noDisplayNameAppendedToTitles() {
     TMainForm f;
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  }
+
+  // The program's questions and messages carry its name as the main window shows it: the
+  // method-set question, a message, the question to save.
+  void messageBoxesCarryTheProgramsName() {
+    TMainForm f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QStringList captions;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        captions << box->windowTitle();
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) cancel->click();
+        else box->accept();
+      }
+    });
+    answer.start(50);
+    f.SetMethodSet(korva::settings::MethodSet::kGec10_2018);
+    f.information("A message");
+    f.SetDataChanged(true);
+    f.QuerySaveChanges();
+    answer.stop();
+    QCOMPARE(captions, QStringList(3, "KORVA 2017"));
+    QVERIFY(f.windowTitle().startsWith("KORVA 2017.8.1 - "));
   }
 
   // The default main window: the soil-layer dialog's Close button can be reached (the area

@@ -141,8 +141,8 @@ class WindowManagerTest : public QObject {
     });
     QTest::keyClick(field, Qt::Key_Return);  // the entry is checked: a message
     QCOMPARE(boxParent.data(), static_cast<QWidget*>(window));
-    QCOMPARE(boxTitle, QString("Korva 2017"));
-    QCOMPARE(boxShownTitle, QString("Korva 2017"));
+    QCOMPARE(boxTitle, QString("KORVA 2017"));
+    QCOMPARE(boxShownTitle, QString("KORVA 2017"));
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     QTest::keyClicks(QApplication::focusWidget(), "7");
@@ -249,6 +249,123 @@ class WindowManagerTest : public QObject {
   static void ClickThroughX(QWidget* w, QPoint at) {
     const QPoint g = w->mapToGlobal(at);
     QProcess::execute("xdotool", {"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "1"});
+  }
+
+  // The title's change mark follows the history while data dialogs close between the changes
+  // (closing a child window took the mark away, and the changes after it did not bring it
+  // back); undoing them all takes it away, redoing one brings it back.
+  void changeMarkFollowsTheHistoryThroughDialogsClosing() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    auto* mdi = f.findChild<QMdiArea*>();
+    const auto marked = [&f] {
+      const QString shown = ShownTitle(&f);
+      return f.isWindowModified() && shown.endsWith("*") && f.isWindowModified() == f.DataChanged();
+    };
+    const auto unmarked = [&f] { return !f.isWindowModified() && !ShownTitle(&f).endsWith("*") && !f.DataChanged(); };
+    QVERIFY(unmarked());
+
+    DataCommand(f, "&Water Table");
+    auto* depth = TfrmWaterDepth::Instance()->Depth();
+    depth->setFocus();
+    depth->selectAll();
+    QTest::keyClicks(depth, "15");
+    mdi->activeSubWindow()->close();
+    QTRY_VERIFY(!TfrmWaterDepth::Instance());
+    QTRY_VERIFY(marked());
+
+    DataCommand(f, "&Title");
+    QLineEdit* title = TdlgTitle::Instance()->TitleEdit();
+    title->setFocus();
+    QTest::keyClicks(title, "Pier 7");
+    mdi->activeSubWindow()->close();
+    QTRY_VERIFY(!TdlgTitle::Instance());
+    QTRY_VERIFY(marked());
+
+    korva::testing_shell::SubmenuCommand(f, "Da&ta", "&Units", "&SI Units (kN, m)")->trigger();
+    QCOMPARE(f.UndoAction()->text(), QString("&Undo Units: SI"));
+    QTRY_VERIFY(marked());
+
+    for (int i = 0; i < 3; ++i) f.UndoAction()->trigger();
+    QVERIFY(!f.UndoAction()->isEnabled());
+    QTRY_VERIFY(unmarked());
+    f.RedoAction()->trigger();
+    QTRY_VERIFY(marked());
+    f.HideAll();
+  }
+
+  // Keys typed through the window system, as the user types them ("alt+t", "o").
+  static void KeysThroughX(const QStringList& keys) {
+    for (const QString& k : keys) {
+      QProcess::execute("xdotool", {"key", k});
+      QTest::qWait(300);
+    }
+  }
+
+  // The Data menu from the keyboard: Alt+T, O opens Control Options and Alt+T, S the scour
+  // depth (both entries had O, so that O only went back and forth between them).
+  void dataMenuMnemonicsOpenTheirDialogs() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    KeysThroughX({"alt+t", "o"});
+    QTRY_VERIFY(TDlgOptions::Instance());
+    f.HideAll();
+    QTRY_VERIFY(!TDlgOptions::Instance());
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    KeysThroughX({"alt+t", "s"});
+    QTRY_VERIFY(TfrmScourDepth::Instance());
+    QVERIFY(!TDlgOptions::Instance());
+    f.HideAll();
+  }
+
+  // An entry that is refused, then a menu command: the message comes once (it came when the
+  // menu opened and again when its command ran); the entry and its focus stay.
+  void refusedEntryThenMenuCommandReportsOnce() {
+    TMainForm f;
+    f.askYesNoCancel = [](const QString&) { return int(QMessageBox::No); };
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    DataCommand(f, "&Water Table");
+    auto* depth = TfrmWaterDepth::Instance()->Depth();
+    QTest::mouseClick(depth, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(depth));
+    depth->selectAll();
+    QTest::keyClicks(depth, "abc");
+    QStringList boxes;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+    });
+    answer.start(100);
+    KeysThroughX({"alt+t", "t"});  // Data > Title
+    QTest::qWait(1000);
+    answer.stop();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(TfrmWaterDepth::Instance());
+    QVERIFY(!TdlgTitle::Instance());  // the command waits for a valid entry
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(depth));
+    QCOMPARE(depth->text(), QString("abc"));
+    QCOMPARE(f.Project().data.WTD, 0.0);
+
+    // Corrected where the focus is, the entry is stored by the same command.
+    answer.start(100);
+    KeysThroughX({"ctrl+a", "1", "2", "alt+t", "t"});
+    QTRY_VERIFY(TdlgTitle::Instance());
+    answer.stop();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(f.Project().data.WTD, 12.0);
+    f.HideAll();
   }
 
   // The length-variation windows stay above the main window when it is clicked.
