@@ -31,6 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from independent.check import Context, TOL            # noqa: E402
+from independent.members import track, unread          # noqa: E402
 from independent.project import write_project, TYPE_NAMES, number  # noqa: E402
 from problems import PROBLEMS, PATHS                   # noqa: E402
 import chapter                                         # noqa: E402
@@ -105,9 +106,12 @@ def main():
             if args.only and not any(o in pr.name for o in args.only):
                 continue
             try:
-                C = Context(pr, run(runner, pr, scratch))
+                results, reg = track(run(runner, pr, scratch))
+                C = Context(pr, results, os.path.join(scratch, pr.name + ".kv8d"))
                 C.generic()
                 pr.explain(C)
+                for member, n in unread(results, reg).items():
+                    C.failures.append(f"JSON member {member} ({n}) not checked")
             except Exception as e:  # a problem that cannot be run or computed is a failure
                 import traceback
                 traceback.print_exc()
@@ -122,9 +126,13 @@ def main():
             for k in C.keys:
                 if args.verbose:
                     print("      " + chapter.key_line(k))
-            for f in C.failures:
+            for fault, details in C.known_faults.items():
+                print(f"      known ({fault}): {details[0]}" + (f" and {len(details) - 1} more" if len(details) > 1 else ""))
+            for f in C.failures[:50]:
                 print(f"      differs: {f}")
-                failures.append(f"{pr.name}: {f}")
+            if len(C.failures) > 50:
+                print(f"      ... and {len(C.failures) - 50} more")
+            failures += [f"{pr.name}: {f}" for f in C.failures]
         if args.markdown:
             with open(args.markdown, "w", encoding="utf-8") as fh:
                 fh.write(chapter.markdown(done, PATHS, PROBLEMS))
