@@ -37,6 +37,7 @@ class Context:
         self.p = problem.project
         self.res = results
         self.project_path = project_path
+        self.settings = getattr(problem, "settings", {})    # the project file's settings section
         self.known_faults = {}
         self.an = RuleAnalysis(self.p)
         self.passes = self.an.run()

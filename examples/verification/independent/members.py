@@ -149,7 +149,7 @@ def project(C):
     p, an, j = C.p, C.an, C.res["project"]
     inp = an.inp
     g = "project echo"
-    same(C, g, "title", j["title"], p.title)
+    same(C, g, "title", j["title"], p.title[:72])       # the first 72 characters (user's manual, Title)
     same(C, g, "unit system", j["unit_system"], "si" if p.si else "english")
     same(C, g, "method", j["method"], "design_load" if p.method == 1 else "design_depth")
     C.check(g, "design load or depth", j["design_load" if p.method == 1 else "design_depth"], p.load_or_depth)
@@ -171,6 +171,7 @@ def project(C):
     C.check(g, "exclusion bottom", s["exclusion_bottom"], p.bottom_length)
     C.check(g, "concrete modulus", s["concrete_modulus"], p.ec)
     C.check(g, "water table", j["water_table_depth"], p.water_table)
+    document_and_loads(C, j)
     marks = [estimated_marks(lay, il) for lay, il in zip(p.layers, inp.layers)]
     same(C, g, "estimated values", j["estimated_values"], any(marks))
     layers = j["layers"]
@@ -213,6 +214,81 @@ def project(C):
                      marks[k].get(name, (False, False))[end])
 
 
+DOCUMENT = ["project_number", "client", "site", "element", "boring", "revision", "revision_date",
+            "prepared_by", "prepared_date", "checked_by", "checked_date", "approved_by", "approved_date"]
+
+
+def loads_of(C):
+    """The loads of the project's settings section (load.service, load.factored,
+    load.tolerable_movement), None where not given."""
+    s = C.settings
+    return {k: float(s["load." + k]) if "load." + k in s else None
+            for k in ("service", "factored", "tolerable_movement")}
+
+
+def document_and_loads(C, j):
+    """project.document and project.loads, only when the settings section sets them."""
+    g = "project echo"
+    if any(k.startswith("report.") for k in C.settings):
+        same(C, g, "document", plain(j["document"]), {k: C.settings.get("report." + k, "") for k in DOCUMENT})
+    else:
+        same(C, g, "document", "document" in j, False)
+    loads = loads_of(C)
+    if any(v is not None for v in loads.values()):
+        same(C, g, "loads", plain(j["loads"]), loads)
+    else:
+        same(C, g, "loads", "loads" in j, False)
+
+
+def checks(C, i, g, pj):
+    """The checks against the loads (technical manual, Checks against the loads)."""
+    loads = loads_of(C)
+    grp = "checks against the loads"
+    tag = f"pass {i + 1} checks"
+    if all(v is None for v in loads.values()):
+        same(C, grp, tag, "checks" in pj, False)
+        return
+    ch = pj["checks"]
+    lrfd = C.p.lrfd
+    r = g.design
+    capacity = C.load(r["factored_qu"] if lrfd else r["allowable"])
+    load = loads["factored"] if lrfd else loads["service"]
+    if load is None:
+        same(C, grp, tag + " resistance", ch["resistance"], None)
+    else:
+        res = ch["resistance"]
+        C.check(grp, tag + " capacity", res["capacity"], capacity, 1e2)
+        C.check(grp, tag + " load", res["load"], load)
+        ratio = load / capacity if capacity else None
+        if ratio is None:
+            same(C, grp, tag + " ratio", res["ratio"], None)
+        else:
+            C.check(grp, tag + " ratio", res["ratio"], ratio)
+        same(C, grp, tag + " resistance ok", res["ok"], ratio is not None and ratio <= 1)
+    at = loads["service"]
+    factored = at is None and lrfd and loads["factored"] is not None
+    if factored:
+        at = loads["factored"]
+    mv = ch["movement"]
+    if at is None:
+        same(C, grp, tag + " movement", mv, None)
+        return
+    if g.tip_layer.kind in SOIL_TIPS:
+        rows = C.curves[i][1]["trend"]["rows"]
+    else:
+        rows = C.curves[i][1]
+    move, beyond = head_movement_at(rows, at)
+    C.check(grp, tag + " movement load", mv["load"], at)
+    same(C, grp, tag + " at factored load", mv["at_factored_load"], factored)
+    C.check(grp, tag + " movement", mv["movement"], move, 1e-3)
+    same(C, grp, tag + " beyond the curve", mv["beyond_curve"], beyond)
+    tol = loads["tolerable_movement"]
+    if tol is not None:
+        C.check(grp, tag + " tolerable", mv["tolerable"], tol)
+        C.check(grp, tag + " movement ratio", mv["ratio"], move / tol)
+        same(C, grp, tag + " movement ok", mv["ok"], move / tol <= 1 and not beyond)
+
+
 def parameter(C, lay, il, name, key, end):
     """A layer parameter as the results echo it: the value entered, or the value estimated."""
     if name == "side_resistance_limit":
@@ -247,8 +323,7 @@ def pass_members(C, i, g, pj):
     same(C, grp, tag + " design reached", pj["design_reached"], g.design is not None)
     same(C, grp, tag + " status", pj["status"], "complete" if g.design is not None else "need_another_layer")
     same(C, grp, tag + " warnings", plain(pj["warnings"]), [])
-    if "checks" in pj:
-        C.failures.append(f"{tag}: checks against loads without loads in the project")
+    checks(C, i, g, pj)
     report_rows(C, tag, g, pj)
     extra(C, i, tag, g, pj)
 

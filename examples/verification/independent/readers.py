@@ -45,7 +45,8 @@ def resolution(text):
 
 
 # Texts of the report with a digit that is part of the text (warnings).
-FIXED_TEXTS = ("Blow counts should be greater than 25 for this criterion.",)
+FIXED_TEXTS = ("Blow counts should be greater than 25 for this criterion.",
+               "UNIT TIP RESISTANCE IS LIMITED TO 30 TSF IF SPT-N IS OVER 50")
 
 
 def is_number(tok):
@@ -66,10 +67,11 @@ class TextFile:
         self.nums.append(n)
         return n
 
-    def numbers(self, i, line=None):
-        """All tokens of a line as numbers, or None when one of them is not a number."""
-        toks = (self.lines[i] if line is None else line).split()
-        if not toks or not all(is_number(t) for t in toks):
+    def numbers(self, i, count=None):
+        """All tokens of a line as numbers, or None when one of them is not a number (or when
+        there are not `count` of them)."""
+        toks = self.lines[i].split()
+        if not toks or not all(is_number(t) for t in toks) or count is not None and len(toks) != count:
             return None
         return [self.num(t, i) for t in toks]
 
@@ -261,8 +263,8 @@ class Report(TextFile):
                 self.settlement_unit = s.split(",")[-1].strip()
                 continue
             if point_table:
-                v = self.numbers(i)
-                if v and len(v) == 2:
+                v = self.numbers(i, 2)
+                if v:
                     self.settlements.append((v[0], v[1]))
                     continue
             kv = key_value(self, i)
@@ -397,8 +399,8 @@ class Report(TextFile):
                 out[line].append(curve)
                 i += 1
                 while i < b:
-                    w = self.numbers(i)
-                    if w is None or len(w) != 2:
+                    w = self.numbers(i, 2)
+                    if w is None:
                         break
                     curve[3].append((w[0], w[1]))
                     i += 1
@@ -479,8 +481,8 @@ class Report(TextFile):
                 d = None if m.group(4) == "--" else self.num(m.group(4), i)
                 case["rows"].append((m.group(1), self.num(m.group(2), i), self.num(m.group(3), i), d))
                 continue
-            v = self.numbers(i)
-            if v is not None and c["by_depth"] is not None and len(v) == 3:
+            v = self.numbers(i, 3) if c["by_depth"] is not None else None
+            if v is not None:
                 c["by_depth"]["rows"].append(v)
                 continue
             if any(ch.isdigit() for ch in s) and not s.startswith(COMPARISON_TEXT) and \
@@ -544,8 +546,8 @@ class TzFile(Report):
                 line = CURVE_HEADS[s]
                 block["curves"][line] = []
                 continue
-            v = self.numbers(i)
-            if v is not None and len(v) == 2 and line is not None:
+            v = self.numbers(i, 2) if line is not None else None
+            if v is not None:
                 block["curves"][line].append((v[0], v[1]))
                 continue
             if any(c.isdigit() for c in s):
@@ -699,26 +701,24 @@ class PdfText(TextFile):
                 return i
         return None
 
-    def table(self, title, ncols, start=0, header_lines=1):
-        """The rows of numbers (ncols of them) of the table under a title line."""
+    def table(self, title, ncols, start=0):
+        """The rows of numbers (ncols of them) of the table under a title line: the first such
+        row within the next ten lines, and the rows that follow it."""
         i = self.find(title, start)
         if i is None:
             return None, None
+        first = next((k for k in range(i + 1, min(i + 11, len(self.lines)))
+                      if len(self.lines[k].split()) == ncols and all(is_number(t) for t in self.lines[k].split())),
+                     None)
         rows = []
-        i += 1 + header_lines
-        while i < len(self.lines):
-            toks = self.lines[i].split()
-            if not toks:
-                if rows:
-                    break
-                i += 1
-                continue
-            v = self.numbers(i) if all(is_number(t) for t in toks) else None
-            if v is None or len(v) != ncols:
+        k = first if first is not None else len(self.lines)
+        while k < len(self.lines):
+            v = self.numbers(k, ncols)
+            if v is None:
                 break
             rows.append(v)
-            i += 1
-        return rows, i
+            k += 1
+        return rows, k
 
     def appendix(self, title="Appendix A: the report of the run"):
         i = self.find(title)
