@@ -45,7 +45,7 @@ class PackageProblem:
         self.project, self.settings = read_project(text, NAME)
         self.name = NAME
         self.path = path
-        self.about = "the bundled calculation-package example: the calculation report (PDF) and every output"
+        self.about = "the calculation report (PDF) and every output"
         self.paths = []
 
     def explain(self, C):

@@ -130,7 +130,7 @@ def additional_tz(an, g, w, depths_ft):
         for J, d in enumerate(depths_ft):
             x = d * 12
             fm = c.strength_at(x) if J == n - 1 else c.profile_at(x)
-            il = an.layer_at_depth(d) if hasattr(an, "layer_at_depth") else layer_holding(an, d)
+            il = layer_holding(an, d)
             kind = "sand" if il.kind == SAND else "clay"
             Z = [z * w.D for z in W.SIDE_Z[kind]]
             T = [t * fm for t in W.SIDE_T[kind][sel]]
@@ -163,8 +163,10 @@ def averaged_below(an, g, L):
 
 
 def layer_holding(an, d):
+    """The layer holding a depth: the first whose bottom is not above it (a depth on a boundary
+    belongs to the layer above; below the profile, the last layer)."""
     for il in an.inp.layers:
-        if il.top <= d < il.bottom or (d == il.bottom and il is an.inp.layers[-1]):
+        if d <= il.bottom:
             return il
     return an.inp.layers[-1]
 
