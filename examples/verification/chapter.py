@@ -217,7 +217,8 @@ def mutation_section():
                 f"killed ({100 * len(r['killed']) / max(n, 1):.1f} %).", ""]
     out += ["| Mutation | Slip | Survives because |", "| --- | --- | --- |"]
     for m in MUTATIONS:
-        why = EQUIVALENT.get(m.id) or PENDING.get(m.id) or ""
+        why = (f"equivalent: {EQUIVALENT[m.id]}" if m.id in EQUIVALENT else
+               f"pending: needs a problem with {PENDING[m.id]}" if m.id in PENDING else "")
         out.append(f"| {m.id} | {m.what} ({m.file.split('/')[-1]}) | {why} |")
     out.append("")
     return out
@@ -339,7 +340,7 @@ def markdown(done, paths, problems):
         out += C.text
         out.append("")
         reasons = []
-        rows = ["| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit 0.05 %) | KORVA to published |",
+        rows = [f"| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit {TOL * 100:.2f} %) | KORVA to published |",
                 "| " + "-" * 28 + " | " + "-" * 9 + " | " + "-" * 13 + ": | " + "-" * 13 + ": | " + "-" * 13
                 + ": | " + "-" * 10 + ": | " + "-" * 14 + ": |"]
         for k in C.keys:

@@ -15,8 +15,8 @@ survived. The working tree is never touched.
 A mutation whose text is not found in its file (or found more than once) stops the harness
 before anything is built: the list must follow the sources. A mutation that does not build is
 an error of the list. The harness prints the kill rate and every survivor, with the reason of
-those explained in mutations.py (EQUIVALENT: no observable change; PENDING: only problems not
-yet in this tree can catch them), and exits 1 when a survivor is not explained.
+those explained in mutations.py (EQUIVALENT: no observable change; PENDING: only a problem of a
+path no problem runs yet can catch it), and exits 1 when a survivor is not explained.
 """
 
 import argparse
@@ -131,9 +131,14 @@ def main():
 
     todo = [m for m in MUTATIONS if (not args.only or m.id in args.only)
             and (not args.match or args.match in m.id or args.match in m.file)]
-    unknown = set(args.only or []) - {m.id for m in MUTATIONS}
+    ids = {m.id for m in MUTATIONS}
+    unknown = set(args.only or []) - ids
     if unknown:
         print("no such mutation: " + ", ".join(sorted(unknown)))
+        return 2
+    stale = (set(EQUIVALENT) | set(PENDING)) - ids
+    if stale or len(ids) != len(MUTATIONS):
+        print("mutations.py: explanations of no mutation, or ids twice: " + ", ".join(sorted(stale)))
         return 2
     if args.list:
         for m in todo:
@@ -190,10 +195,13 @@ def main():
         if why:
             print(f"  survived, equivalent: {m.id}: {m.what} ({why})")
         elif m.id in PENDING:
-            print(f"  survived, pending: {m.id}: {m.what} ({PENDING[m.id]})")
+            print(f"  survived, pending: {m.id}: {m.what} (needs a problem with {PENDING[m.id]})")
         else:
             print(f"  SURVIVED: {m.id}: {m.what} ({m.file})")
             unexplained.append(m)
+    for m, _ in killed:
+        if m.id in EQUIVALENT or m.id in PENDING:
+            print(f"  killed, but explained as a survivor in mutations.py (remove it there): {m.id}")
     for m in broken:
         print(f"  DOES NOT BUILD: {m.id} ({m.file})")
     if args.record:

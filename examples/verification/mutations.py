@@ -8,7 +8,8 @@ to replace must occur exactly once in its file: a mutation whose text is missing
 stops the harness, so the list cannot rot silently when the sources change.
 
 EQUIVALENT lists the mutations that change nothing a user can see (explained in the
-verification chapter); PENDING those that only problems not yet in this tree can catch.
+verification chapter); PENDING those that only a problem of a path no problem runs yet can catch,
+with the path.
 """
 
 from collections import namedtuple
@@ -256,8 +257,31 @@ MUTATIONS = [
 
 # Mutations that change nothing a user can see, with the reason (the verification chapter
 # lists them).
-EQUIVALENT = {}
+EQUIVALENT = {
+    "report-steel-si": "the SI report prints the area of one percent steel to 0.001 m² (0.006 and "
+                       "0.011 m² for the problems' 0.9 and 1.2 m shafts): a slip of 1.5 % does not "
+                       "move the printed digits, and no other output holds the area",
+}
 
-# Mutations only the problems of paths not yet in this tree can catch.
-PENDING_2018 = "the GEC-10 2018 problems are not in this tree yet"
-PENDING = {m.id: PENDING_2018 for m in MUTATIONS if m.id.startswith("gec-")}
+# Mutations that only a problem of a path no problem runs yet can catch: the path it needs.
+PENDING = {
+    "sand-base-n50": "a sand base at N = 50 exactly",
+    "nc-slope": "an estimated Nc between z = 0 and its cap (the slope of Nc)",
+    "beta-cap": "a β method reaching its 2.1 tsf limit",
+    "buoyant-igm": "decomposed rock below the water table, two diameters under the design depth",
+    "lrfd-base-layer": "LRFD with the base in a layer whose factors differ from the layer above",
+    "rock-switch": "strong rock of 280 lb/in² exactly",
+    "rock-type4-switch": "strong rock of type 4 at 1000 lb/in² exactly",
+    "qw-beyond": "a design settlement beyond the trend curve's last head movement",
+    "socket-slender": "a strong-rock socket with Ec/Em below 10 and Ls/Ds above 20",
+    "socket-influence": "a strong-rock socket with Ec/Em of 50 or more and Ls/Ds of 20 or more",
+    "igm-e-from-n": "decomposed rock with E from N",
+    "weak-slump-chart": "weak rock with a slump at the lower end of the fluid-concrete chart",
+    "weak-zc": "a weak-rock socket deeper than 80 ft (the concrete head's 40 ft limit)",
+    "weak-open-joints": "weak rock with open joints (conditions 3 and 4)",
+    "si-bottom-length": "an SI project with a bottom length",
+    "additional-tz-layer": "t-z curves at the user's depths, one at a layer boundary",
+    "gec-uu": "the GEC-10 2018 alpha method on UU strengths",
+    "gec-rock": "strong rock under the GEC-10 2018 set",
+    "gec-lrfd-design": "a design load under the GEC-10 2018 set with LRFD",
+}

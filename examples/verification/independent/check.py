@@ -2,9 +2,11 @@
 
 Every check compares one value printed by KORVA (read from its JSON results, full precision) with
 the value the independent code computes from the problem's inputs by KORVA's stated rule. The
-tolerance is 0.05 % of the larger magnitude; a value of zero must be zero within 1e-9 of the
-problem's scale. Where the rule departs from the published method, the published value is
-printed beside it with the reason; that difference is reported, not checked.
+tolerance is 0.01 % of the larger magnitude (the JSON results carry every digit; the largest
+difference of a value to its rule is some 0.004 %, from the walk's iterations); a value of zero
+must be zero within 1e-9 of the problem's scale. Where the rule departs from the published
+method, the published value is printed beside it with the reason; that difference is reported,
+not checked (a published value shown without a reason must agree within 0.05 %).
 """
 
 import math
@@ -14,8 +16,10 @@ from .reasons import as_reason
 from .settlement import soil_curves, socket_curve, charts as chart_loads, SOIL_TIPS
 from .members import same, count, check_members, tz_curves, coef_left_zero, by_line, points
 from .printing import side_method, averaged_below
+from .gec10_outputs import step_fields, step_member
 
-TOL = 0.0005
+TOL = 0.0001            # KORVA against its rule
+PUBLISHED_TOL = 0.0005  # a published value shown without a reason for a difference
 
 
 def rel(a, b):
@@ -37,7 +41,7 @@ class Context:
         self.p = problem.project
         self.res = results
         self.project_path = project_path
-        self.settings = getattr(problem, "settings", {})    # the project file's settings section
+        self.settings = dict(getattr(self.p, "settings", {}) or {})   # the project file's settings section
         self.known_faults = {}
         self.an = RuleAnalysis(self.p)
         self.passes = self.an.run()
@@ -65,7 +69,8 @@ class Context:
 
     def key(self, quantity, unit, korva, rule, published=None, reason="", digits=2, check=True):
         """A value shown in the chapter: KORVA against its rule (checked) and the published
-        method (checked against the bound of the stated reason; without a reason within TOL)."""
+        method (checked against the bound of the stated reason; without a reason within
+        PUBLISHED_TOL)."""
         ok = self.check("key values", quantity, korva, rule) if check else True
         shown = korva if korva is not None else rule
         why = as_reason(reason)
@@ -73,7 +78,7 @@ class Context:
             d = abs(shown - published)
             scale = max(abs(shown), abs(published))
             if why is None:
-                if d > TOL * scale + 1e-9:
+                if d > PUBLISHED_TOL * scale + 1e-9:
                     self.failures.append(f"{quantity}: differs from the published method "
                                          f"({shown!r} against {published!r}) without a stated reason")
             elif why.bound is None:
@@ -163,18 +168,21 @@ class Context:
             self.check("depth steps", w + " depth", st["depth"], self.L(z))
             same(self, "depth steps", w + " layer", st["layer"], il.n)
             self.check("depth steps", w + " effective stress", st["effective_stress"], self.stress(s.sigv), 1e3)
-            same(self, "depth steps", w + " side method", st["side_method"], side_method(il))
-            if il.kind in (5, 6):
+            fields = step_fields(self, s, il) if self.an.inp.gec10 else None
+            if fields is None:
+                coef = None if il.kind in (5, 6) else s.K if (il.kind == 1 and il.iside == 3) else s.coef
+                angle = (s.phi_deg if il.iside == 3 else s.delta_deg) if il.kind == 1 else 0.0
+                fields = (side_method(il), coef, angle, coef_left_zero(self.p.layers[il.n - 1]))
+            method, coef, angle, estimated = fields
+            same(self, "depth steps", w + " side method", st["side_method"], method)
+            if coef is None:
                 same(self, "depth steps", w + " side coefficient", st["side_coefficient"], None)
             else:
-                coef = s.K if (il.kind == 1 and il.iside == 3) else s.coef
                 self.check("depth steps", w + " side coefficient", st["side_coefficient"], coef)
-            same(self, "depth steps", w + " side coefficient estimated", st["side_coefficient_estimated"],
-                 coef_left_zero(self.p.layers[il.n - 1]))
-            angle = 0.0
-            if il.kind == 1:
-                angle = s.phi_deg if il.iside == 3 else s.delta_deg
+            same(self, "depth steps", w + " side coefficient estimated", st["side_coefficient_estimated"], estimated)
             self.check("depth steps", w + " angle", st["angle"], angle, 90)
+            if self.an.inp.gec10:
+                step_member(self, w, st, s, il)
             self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs_unit * 2000), 1e3)
             if il.tranlm >= 1e10:
                 same(self, "depth steps", w + " side limit", st["unit_side_resistance_limit"], None)

@@ -146,6 +146,7 @@ def check_members(C):
 
 
 def project(C):
+    from .gec10_outputs import project_members, method_settings   # they take same() from here
     p, an, j = C.p, C.an, C.res["project"]
     inp = an.inp
     g = "project echo"
@@ -172,6 +173,9 @@ def project(C):
     C.check(g, "concrete modulus", s["concrete_modulus"], p.ec)
     C.check(g, "water table", j["water_table_depth"], p.water_table)
     document_and_loads(C, j)
+    design_length_rule(C, j)
+    stress_profile(C, j)
+    project_members(C, j)
     marks = [estimated_marks(lay, il) for lay, il in zip(p.layers, inp.layers)]
     same(C, g, "estimated values", j["estimated_values"], any(marks))
     layers = j["layers"]
@@ -197,6 +201,8 @@ def project(C):
         if lay.kind == SAND:
             keys.add("side_procedure")
             same(C, g, tag + " side procedure", lj["side_procedure"], lay.side_procedure)
+        if method_settings(C.settings):
+            keys.add("gec10_inputs")
         same(C, g, tag + " members", sorted(lj), sorted(keys))
         same(C, g, tag + " side coefficient by depth", lj["side_coefficient_by_depth"], coef_left_zero(lay))
         C.check(g, tag + " resistance factor side", lj["resistance_factor_side"], lay.phi_side)
@@ -216,6 +222,48 @@ def project(C):
 
 DOCUMENT = ["project_number", "client", "site", "element", "boring", "revision", "revision_date",
             "prepared_by", "prepared_date", "checked_by", "checked_date", "approved_by", "approved_date"]
+
+
+def design_length_rule(C, j):
+    """How the design length is chosen: a design depth, QDN above the design load (ASD, and LRFD
+    under the 1999 set) or LRFD QU reaching it (LRFD under the GEC-10 2018 set)."""
+    inp = C.an.inp
+    r = j["design_length_rule"]
+    if inp.method == 2:
+        criterion = "design_depth"
+    elif inp.gec10 and inp.nlrfd == 1:
+        criterion = "factored_reaches_design_load"
+    else:
+        criterion = "allowable_exceeds_design_load"
+    same(C, "project echo", "design length criterion", r["criterion"], criterion)
+    for key, fs in (("factor_of_safety_side", inp.fst), ("factor_of_safety_base", inp.fsb)):
+        if criterion == "allowable_exceeds_design_load":
+            C.check("project echo", "design length " + key, r[key], fs)
+        else:
+            same(C, "project echo", "design length " + key, r[key], None)
+
+
+def stress_profile(C, j):
+    """The effective stress of the profile: the ground, then every foot to the bottom of the last
+    layer (as analysed); under the GEC-10 2018 set with a scour depth the points at and below it
+    with the stress after scour (the scour depth a point of its own)."""
+    an = C.an
+    inp = an.inp
+    bottom = int(inp.layers[-1].bottom)
+    depths = [float(d) for d in range(bottom + 1)]
+    zs = inp.scour if inp.gec10 else 0.0
+    if zs > 0 and zs not in depths:
+        depths = sorted(depths + [zs])
+    prof = j["effective_stress_profile"]
+    g = "effective stress profile"
+    count(C, g, "effective stress profile points", prof, len(depths))
+    for k, d in enumerate(depths[:len(prof)]):
+        pt = prof[k]
+        C.check(g, f"profile depth {d:g}", pt["depth"], C.L(d))
+        C.check(g, f"profile stress at {d:g}", pt["effective_stress"], C.stress(an.sig(d) if d > 0 else 0.0), 1e3)
+        if zs > 0 and d >= zs:
+            C.check(g, f"profile stress after scour at {d:g}", pt["effective_stress_after_scour"],
+                    C.stress(an.sig(d) - an.sig(zs)), 1e3)
 
 
 def loads_of(C):

@@ -12,8 +12,10 @@ import math
 from .check import TOL
 from .members import same, count
 from .printing import printed_rows, estimated_marks, NO_LIMIT
+from .rules import PI
 from .project import SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND, GRAVEL
 from .readers import Report, PlotData, TzFile, Messages
+from .gec10_outputs import not_used, report_section
 from .settlement import SOIL_TIPS, walk_input
 from . import walk as W
 
@@ -213,8 +215,7 @@ def check_report(C, r, base):
     additional(C, r)
     charts(C, r)
     efficient(C, r)
-    if r.gec10 is not None or r.comparison is not None:
-        C.failures.append("report: GEC-10 2018 sections without the GEC-10 2018 set")
+    report_section(C, r)
 
 
 def labelled(C, group, got, want):
@@ -246,7 +247,10 @@ def echo(C, r):
         for end in (0, 1):
             got = {}
             for label, num, marked, rest in lr["ends"][end]:
+                unused = label.endswith(" (NOT USED)")
+                label = label[:-len(" (NOT USED)")] if unused else label
                 key = next((key for lab, key in ECHO_LABELS if label.startswith(lab)), None)
+                same(C, grp, f"{tag} end {end + 1} {label} (NOT USED)", unused, key in not_used(C, lay))
                 if key == "warnN":
                     warn.append((num, rest))
                     continue
@@ -264,7 +268,8 @@ def echo(C, r):
                 same(C, grp, f"{tag} end {end + 1} {label} (*)", marked, mark)
             texts = [t for e, t in lr["text"] if e == end]
             if lay.kind in (SAND, GRAVELLY_SAND, GRAVEL):
-                want = PROCEDURE_TEXT[lay.side_procedure if lay.kind == SAND else 2]
+                want = PROCEDURE_TEXT[lay.side_procedure if lay.kind == SAND else 2] + (
+                    " (NOT USED)" if "procedure" in not_used(C, lay) else "")
                 same(C, grp, f"{tag} end {end + 1} procedure", want in texts, True)
         # the blow-count warnings of gravelly sand and gravel (N of 25 or less, N over 50)
         ends = [lay.at(0, "N"), lay.at(1, "N")]
@@ -306,7 +311,7 @@ def report_pass(C, i, g, rp):
     printed(C, grp, tag + " number", rp.case, i + 1)
     printed(C, grp, tag + " variation length", rp.length_index, g.length_index)
     printed(C, grp, tag + " variation diameter", rp.diameter_index, g.diameter_index)
-    steel = 0.36 * math.pi * g.D ** 2 * (0.00064516 if p.si else 1.0)
+    steel = 0.36 * PI * g.D ** 2 * (0.00064516 if p.si else 1.0)     # π as the capacity analysis takes it
     info = [("DIAMETER OF STEM", C.L(g.D)), ("DIAMETER OF BASE", C.L(g.BD)), ("END OF STEM TO BASE", C.L(g.HB)),
             ("ANGLE OF BELL", p.bell_angle), ("IGNORED TOP PORTION", p.top_length),
             ("IGNORED BOTTOM PORTION", p.bottom_length), ("AREA OF ONE PERCENT STEEL", steel),

@@ -100,6 +100,11 @@ def printed_rows(an, g):
             a, b = by_length[lo], by_length[hi]
             t = 0.0 if hi == lo else (d - lo) / (hi - lo)
             v = {c: a[c] + (b[c] - a[c]) * t for c in cols}
+            if inp.kcycl == 1 and an.layer_at(lo) is not an.layer_at(hi):
+                # a base is not mixed with another layer's: the row's own layer's (the row above)
+                own = a if an.layer_at(d) is an.layer_at(lo) else b
+                v["qb"], v["factored_qb"] = own["qb"], own["factored_qb"]
+                totals(v, inp)
         else:
             # before the first row: the line through the first two rows
             a, b = rows[0], rows[1] if len(rows) > 1 else rows[0]
@@ -109,13 +114,20 @@ def printed_rows(an, g):
             if v["qs"] < 0:
                 v["qs"] = 0.0
                 v["factored_qs"] = 0.0
-                v["qu"] = v["qb"]
-                v["qs_plus_qb_over_fsb"] = v["qb"] / inp.fsb
-                v["allowable"] = v["qb"] / inp.fsb
-                v["factored_qu"] = v["factored_qb"]
-                v["qu_per_volume"] = v["qu"] / v["volume"] if v["volume"] else 0.0
+                totals(v, inp)
+        if inp.gec10 and d <= inp.scour + 1e-9:
+            v = dict.fromkeys(cols, 0.0) | {"volume": v["volume"]}     # no side or base resistance
         out.append((d, v))
     return out
+
+
+def totals(v, inp):
+    """The totals of a printed row from its side and base resistance."""
+    v["qu"] = v["qs"] + v["qb"]
+    v["qs_plus_qb_over_fsb"] = v["qs"] + v["qb"] / inp.fsb
+    v["allowable"] = v["qs"] / inp.fst + v["qb"] / inp.fsb
+    v["factored_qu"] = v["factored_qs"] + v["factored_qb"]
+    v["qu_per_volume"] = v["qu"] / v["volume"] if v["volume"] else 0.0
 
 
 def additional_tz(an, g, w, depths_ft):
@@ -142,6 +154,7 @@ def additional_tz(an, g, w, depths_ft):
 class _Beyond:
     """A step below the profile: no base resistance."""
     QB = 0.0
+    N = 0.0
     rockstep = 1
 
 

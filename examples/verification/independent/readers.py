@@ -277,10 +277,12 @@ class Report(TextFile):
         g = dict(heading=self.lines[a].strip(), values=[], layers=[], text=[])
         layer = None
         for i, s in self.content(a + 1, b):
-            m = re.match(r"LAYER NO\s*(\d+)----([^:]*): (.*), AT\s+(\S+)\s+(\S+)$", s)
+            m = re.match(r"LAYER NO\s*(\d+)----([^:]*): (.*?), (?:AT\s+(\S+)|LAYER MEANS FROM\s+(\S+)\s+TO\s+(\S+))"
+                         r"\s+(\S+)$", s)
             if m:
+                num = lambda k: self.num(m.group(k), i) if m.group(k) else None
                 layer = dict(n=int(m.group(1)), type=m.group(2).strip(), method=m.group(3).strip(),
-                             at=self.num(m.group(4), i), unit=m.group(5), values=[], base=None)
+                             at=num(4), mean_from=num(5), mean_to=num(6), unit=m.group(7), values=[], base=None)
                 g["layers"].append(layer)
                 continue
             if s.startswith("BASE IN THIS LAYER:"):
@@ -292,9 +294,7 @@ class Report(TextFile):
                 label, v, rest = kv
                 (layer["values"] if layer is not None else g["values"]).append((label, v, rest.startswith("(*)"), rest))
                 continue
-            g["text"].append(s)
-            if not s.startswith("(*)"):
-                self.stray(i)
+            g["text"].append(s)        # the explanation of the evaluation (prose)
         self.gec10 = g
 
     def _results(self, a, b):
@@ -762,7 +762,7 @@ def read_project(text, name):
     p = Project(name, title, units=units, method=method, loading=loading, uplift_factor=uplift,
                 print_increment=pinc, large_base=large, lrfd=1 if design == 1 else 0, d_min=d_min,
                 d_max=d_max, bell_ratio=ratio, bell_angle=angle, top_length=top, bottom_length=bottom,
-                ec=ec, water_table=wtd, load_or_depth=lod, fs_side=fss, fs_base=fsb)
+                ec=ec, water_table=wtd, load_or_depth=lod, fs_side=fss, fs_base=fsb, settings=settings)
     if multi:
         a, b = (float(x) for x in next(it).split()[:2])
         p.length_variation = (a, b)

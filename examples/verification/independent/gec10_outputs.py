@@ -1,0 +1,208 @@
+"""The outputs of the GEC-10 2018 method set (technical manual, The GEC-10 2018 / AASHTO LRFD
+method set; docs/results-json.md): the project's set and options, each layer's inputs, the
+trace's `gec10` member with the chain of every step, and the report's chain per layer, against
+the independent chain of rules.py and gec10.py.
+"""
+
+from . import gec10 as G
+from .members import same
+from .project import SAND, CLAY, ROCK_EITHER, ROCK
+
+OWN = {SAND: ("beta", "beta_gec10_2018"), CLAY: ("alpha", "alpha_gec10_2018"),
+       ROCK_EITHER: ("rock", "rock_gec10_2018"), ROCK: ("rock", "rock_gec10_2018")}
+
+
+def method_settings(settings):
+    """The settings of the analysis (not the calculation report's document fields and loads, nor
+    the section's version)."""
+    return {k: v for k, v in settings.items() if not k.startswith(("report.", "load.")) and k != "version"}
+
+
+def not_used(C, lay):
+    """The echo's 1999 values that the 2018 set does not use (marked "(NOT USED)"): sand's side
+    procedure, coefficient and friction angle from N (not one the user gives at both ends), clay's
+    alpha."""
+    if not C.an.inp.gec10:
+        return set()
+    if lay.kind == SAND:
+        given = lay.at(0, "phi") > 0 and lay.at(1, "phi") > 0
+        return {"procedure", "coef"} | (set() if given else {"phi"})
+    if lay.kind == CLAY:
+        return {"coef"}
+    return set()
+
+
+# The report's chain per layer: its lines (without "MEAN ") and the chain's value of each, with
+# its "(*)" mark.
+SAND_LINES = [("EFFECTIVE STRESS BEFORE SCOUR", "sv_pre", "stress", False),
+              ("EFFECTIVE STRESS AFTER SCOUR", "sv_post", "stress", False),
+              ("BLOWS PER FOOT N60", "N", "", False), ("OVERBURDEN CORRECTION CN", "cn", "", True),
+              ("CORRECTED BLOWS PER FOOT (N1)60", "n1", "", True),
+              ("COEFFICIENT OF VARIATION OF (N1)60", "cov%", "", True),
+              ("INTERNAL FRICTION ANGLE PHI'", "phi", "", "phi"),
+              ("INTERFACE ANGLE DELTA", "phi", "", "phi"),
+              ("PRECONSOLIDATION STRESS EXPONENT - M", "m", "", False),
+              ("PRECONSOLIDATION STRESS", "sp", "stress", True), ("OVERCONSOLIDATION RATIO", "ocr", "", True),
+              ("EARTH PRESSURE COEFFICIENT K0", "k0", "", True), ("SKIN FRICTION COEFFICIENT- BETA", "beta", "", True),
+              ("UNIT SIDE RESISTANCE", "fs", "stress", False)]
+CLAY_LINES = [("EFFECTIVE STRESS BEFORE SCOUR", "pre", "stress", False),
+              ("UNDRAINED SHEAR STRENGTH", "su", "stress", False),
+              ("CIUC-EQUIVALENT STRENGTH", "su_ciuc", "stress", True),
+              ("STRENGTH REDUCTION FACTOR-ALPHA", "alpha", "", True), ("UNIT SIDE RESISTANCE", "fs", "stress", False)]
+BASE_TEXT = {SAND: "BASE IN THIS LAYER: 0.60 N60 TSF, N60 THE MEAN OVER 2 BASE DIAMETERS, AT MOST 30 TSF",
+             CLAY: "BASE IN THIS LAYER: FHWA 1999 METHOD"}
+
+
+def report_section(C, r):
+    """The report's section of the set: the scour depth and, per layer of the set's own methods,
+    its chain: on layer means that of the layer's whole part below the scour depth (the means of
+    the depth loop's last step in the layer)."""
+    from .outputs import printed, labelled
+    inp = C.an.inp
+    grp = "report GEC-10 2018"
+    if not inp.gec10:
+        same(C, grp, "report: GEC-10 2018 sections", (r.gec10, r.comparison), (None, None))
+        return
+    g = r.gec10
+    if g is None:
+        C.failures.append("report: no GEC-10 2018 section")
+        return
+    labelled(C, grp, [(l, v, rest) for l, v, _, rest in g["values"]],
+             [("SCOUR DEPTH", float(C.settings.get("scour_depth", 0)))])
+    g0 = C.passes[0]
+    want = []
+    for il in inp.layers:
+        steps = [s for s in g0.steps if s.layer is il and getattr(s, "chain", None)]
+        if il.kind in (SAND, CLAY) and steps:
+            want.append((il, steps[-1]))
+    same(C, grp, "report: GEC-10 2018 layers", [x["n"] for x in g["layers"]], [il.n for il, _ in want])
+    for lr, (il, s) in zip(g["layers"], want):
+        tag = f"report: GEC-10 2018 layer {il.n}"
+        ch = dict(s.chain)
+        same(C, grp, tag + " method", lr["method"], "GEC-10 2018 " + ("BETA" if il.kind == SAND else "ALPHA") + " METHOD")
+        if inp.layer_mean:
+            printed(C, grp, tag + " from", lr["mean_from"], C.L(ch["mean_from"]))
+            printed(C, grp, tag + " to", lr["mean_to"], C.L(ch["mean_to"]))
+        else:
+            C.failures.append(tag + ": the per-step chain of the report is not checked here")
+        given = il.phi_raw[0] > 0 and il.phi_raw[1] > 0 if il.kind == SAND else False
+        ch.update(m=il.sand_m if il.kind == SAND else 0.0, **{"cov%": 100 * ch.get("cov", 0.0)})
+        lines = SAND_LINES if il.kind == SAND else CLAY_LINES
+        if not inp.layer_mean:
+            lines = [x for x in lines if x[1] != "cov%"]
+        got = {label.replace("MEAN ", "", 1).split(",")[0]: (num, marked) for label, num, marked, _ in lr["values"]}
+        keys = [x[0] for x in lines]
+        fits = lambda k, label: k == label or k.startswith(label + " (")   # "... (AT MOST 2)"
+        same(C, grp, tag + " lines", [k for k in got if not any(fits(k, x) for x in keys)], [])
+        for label, key, kind, mark in lines:
+            entry = next((v for k, v in got.items() if fits(k, label)), None)
+            if entry is None:
+                C.failures.append(f"{tag}: no line {label}")
+                continue
+            num, marked = entry
+            printed(C, grp, f"{tag} {label}", num, C.stress(ch[key]) if kind == "stress" else ch[key])
+            same(C, grp, f"{tag} {label} (*)", marked, (not given) if mark == "phi" else mark)
+        same(C, grp, tag + " base", lr["base"], BASE_TEXT[il.kind])
+
+
+def project_members(C, j):
+    """The set and its options, and per layer `gec10_inputs`, only when the settings section
+    differs from its defaults."""
+    g = "project echo"
+    st = method_settings(C.settings)
+    if not st:
+        for key in ("method_set", "scour_depth", "compare_method_sets", "gec10_evaluation", "gec10_round_phi"):
+            same(C, g, key, key in j, False)
+        for k, lj in enumerate(j["layers"]):
+            same(C, g, f"layer {k + 1} gec10 inputs", "gec10_inputs" in lj, False)
+        return
+    same(C, g, "method set", j["method_set"], st.get("method_set", "FHWA 1999"))
+    C.check(g, "scour depth", j["scour_depth"], float(st.get("scour_depth", 0)))
+    same(C, g, "compare method sets", j["compare_method_sets"], st.get("compare_method_sets") == "1")
+    same(C, g, "evaluation", j["gec10_evaluation"],
+         "layer_mean" if st.get("gec10.evaluation") == "layer_mean" else "per_step")
+    same(C, g, "round phi", j["gec10_round_phi"], st.get("gec10.round_phi") == "1")
+    for k, (lay, lj) in enumerate(zip(C.p.layers, j["layers"])):
+        gi = lj["gec10_inputs"]
+        n = k + 1
+        want = {"method": "gec10_2018" if lay.kind in OWN else "fhwa_1999"}
+        if lay.kind == SAND:
+            want["sand_m"] = float(st.get(f"layer.{n}.sand_m", 0.6))
+        if lay.kind == CLAY:
+            want["strength_test"] = st.get(f"layer.{n}.strength_test", "UU")
+        if lay.kind in (ROCK_EITHER, ROCK):
+            want["rock_c"] = float(st.get(f"layer.{n}.rock_c", 1.0))
+        same(C, g, f"layer {n} gec10 inputs", {key: gi[key] for key in gi}, want)
+
+
+def slice_below(z, zs):
+    """The length of the step's slice (z − 1, z] below the scour depth, and its middle."""
+    top = max(z - 1, zs)
+    return (z - top, (top + z) / 2) if z > top else (0.0, None)
+
+
+def step_fields(C, s, il):
+    """(side method, side coefficient, angle, estimated) of a step under the 2018 set; None for a
+    layer type that keeps its 1999 method."""
+    if il.kind not in OWN:
+        return None
+    chain = getattr(s, "chain", None)
+    if il.kind == SAND:
+        return OWN[SAND][1], chain["beta"] if chain else 0.0, chain["phi"] if chain else 0.0, True
+    if il.kind == CLAY:
+        return OWN[CLAY][1], chain["alpha"] if chain else 0.0, 0.0, True
+    return OWN[il.kind][1], getattr(s, "rock_c", 0.0), 0.0, False
+
+
+def step_member(C, w, st, s, il):
+    """The trace step's `gec10` member."""
+    inp = C.an.inp
+    grp = "GEC-10 2018 chain"
+    gj = st["gec10"]
+    zs = inp.scour
+    length, middle = slice_below(s.depth, zs)
+    method = OWN[il.kind][0] if il.kind in OWN else "fhwa_1999"
+    same(C, grp, w + " gec10 method", gj["method"], method)
+    C.check(grp, w + " slice below the scour depth", gj["slice_below_scour"], length)
+    after = lambda z: max(0.0, C.an.sig(z) - (C.an.sig(zs) if zs > 0 else 0.0))
+    chain = getattr(s, "chain", None)
+    if method == "fhwa_1999" or not chain:
+        C.check(grp, w + " stress after scour", gj["effective_stress_after_scour"],
+                C.stress(after(s.depth) if s.depth > zs else 0.0), 1e3)
+        return
+    if inp.layer_mean:
+        C.check(grp, w + " mean from", gj["mean_from"], C.L(chain["mean_from"]))
+        C.check(grp, w + " mean to", gj["mean_to"], C.L(chain["mean_to"]))
+    else:
+        C.check(grp, w + " evaluated at", gj["evaluated_at"], C.L(middle))
+    stress = lambda key, v: C.check(grp, f"{w} {key}", gj[key], C.stress(v), 1e3)
+    plain = lambda key, v: C.check(grp, f"{w} {key}", gj[key], v, 1.0)
+    if il.kind == SAND:
+        given = il.phi_raw[0] > 0 and il.phi_raw[1] > 0
+        rounded = inp.round_phi and not given
+        stress("effective_stress_before_scour", chain["sv_pre"])
+        stress("effective_stress_after_scour", chain["sv_post"])
+        plain("n60", chain["N"])
+        plain("overburden_factor", chain["cn"])
+        plain("n1_60", chain["n1"])
+        if inp.layer_mean:
+            plain("n1_60_cov", chain["cov"])
+        plain("friction_angle", chain["phi"])
+        same(C, grp, w + " friction angle estimated", gj["friction_angle_estimated"], not given)
+        same(C, grp, w + " friction angle rounded", gj["friction_angle_rounded"], rounded)
+        if rounded:
+            plain("friction_angle_before_rounding", G.friction_angle(chain["n1"]))
+        plain("interface_angle", chain["phi"])
+        stress("preconsolidation_stress", chain["sp"])
+        plain("ocr", chain["ocr"])
+        plain("k0", chain["k0"])
+        plain("kp", chain["kp"])
+        same(C, grp, w + " K at the passive limit", gj["k_at_passive_limit"], chain["k0"] > chain["kp"])
+        plain("beta", chain["beta"])
+    elif il.kind == CLAY:
+        stress("effective_stress_before_scour", chain["pre"])
+        stress("undrained_shear_strength", chain["su"])
+        plain("conversion_ratio", chain["su"] / chain["su_ciuc"])
+        stress("ciuc_strength", chain["su_ciuc"])
+        plain("alpha", chain["alpha"])
+    stress("unit_side_resistance", chain["fs"])
