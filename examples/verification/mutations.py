@@ -92,7 +92,7 @@ MUTATIONS = [
     # ---- capacity: depths, exclusions, interpolation ends, buoyant weight ------------------------
     Mutation("buoyant-stress", CAP + "profile.cpp", "cum += depth <= profile.WTD ? gamma : gamma - kWater",
              "cum += gamma", "total unit weight below the water table in the effective stress"),
-    Mutation("buoyant-beta", CAP + "passes.cpp", "SIGV - 0.5 * (GAMMA - kWater)", "SIGV - 0.5 * GAMMA",
+    Mutation("buoyant-beta", CAP + "passes.cpp", "SIGV - half * (GAMMA - kWater)", "SIGV - half * GAMMA",
              "β methods: the step's middle stress takes the total unit weight below the water"),
     Mutation("buoyant-igm", CAP + "passes.cpp", "if (zm >= st.profile.WTD) s -= kWater * (zm - st.profile.WTD);",
              "", "decomposed rock, deep steps: the stress at the layer's middle without the water"),

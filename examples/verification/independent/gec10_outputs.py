@@ -5,7 +5,7 @@ the independent chain of rules.py and gec10.py.
 """
 
 from . import gec10 as G
-from .members import same
+from .members import same, count
 from .project import SAND, CLAY, ROCK_EITHER, ROCK
 
 OWN = {SAND: ("beta", "beta_gec10_2018"), CLAY: ("alpha", "alpha_gec10_2018"),
@@ -61,7 +61,8 @@ def report_section(C, r):
     inp = C.an.inp
     grp = "report GEC-10 2018"
     if not inp.gec10:
-        same(C, grp, "report: GEC-10 2018 sections", (r.gec10, r.comparison), (None, None))
+        same(C, grp, "report: GEC-10 2018 section", r.gec10, None)
+        report_comparison(C, r, getattr(C, "comparison", None))
         return
     g = r.gec10
     if g is None:
@@ -103,6 +104,7 @@ def report_section(C, r):
             printed(C, grp, f"{tag} {label}", num, C.stress(ch[key]) if kind == "stress" else ch[key])
             same(C, grp, f"{tag} {label} (*)", marked, (not given) if mark == "phi" else mark)
         same(C, grp, tag + " base", lr["base"], BASE_TEXT[il.kind])
+    report_comparison(C, r, getattr(C, "comparison", None))
 
 
 def project_members(C, j):
@@ -152,6 +154,16 @@ def step_fields(C, s, il):
     if il.kind == CLAY:
         return OWN[CLAY][1], chain["alpha"] if chain else 0.0, 0.0, True
     return OWN[il.kind][1], getattr(s, "rock_c", 0.0), 0.0, False
+
+
+def unit_side(an, s):
+    """A step's unit side resistance (tons/ft²) as the trace gives it: on GEC-10 2018 layer means
+    the layer's value over the step's slice (within the layer's limit), not scaled by the slice's
+    length below the scour depth."""
+    if an.inp.gec10 and an.inp.layer_mean and getattr(s, "chain", None) is not None:
+        T = s.layer.tranlm / 2000
+        return min(s.f_layer, T) if T > 0.0001 else s.f_layer
+    return s.fs
 
 
 def step_member(C, w, st, s, il):
@@ -206,3 +218,169 @@ def step_member(C, w, st, s, il):
         stress("ciuc_strength", chain["su_ciuc"])
         plain("alpha", chain["alpha"])
     stress("unit_side_resistance", chain["fs"])
+
+
+# ---- the comparison of the method sets ----------------------------------------------------------
+
+def other_set(C):
+    """The analysis of the project by the other method set (the 1999 set for a 2018 project and
+    the other way round), from the same inputs: passes by their index."""
+    import copy
+    from .rules import RuleAnalysis
+    p = copy.deepcopy(C.p)
+    if C.an.inp.gec10:
+        p.settings = {k: v for k, v in p.settings.items() if k != "method_set"}
+    else:
+        p.settings = dict(p.settings, method_set="GEC-10 2018")
+    an = RuleAnalysis(p, C.an.inp.f)
+    return an, an.run()
+
+
+def set_values(C, an, g, L):
+    """The values of one set for a shaft compared at length L: side per layer, QS, QB, QU,
+    factored QU, QDN, the set's own design length (with a design load); None without a row at L."""
+    row = next((r for r in g.rows if r["length"] == L), None)
+    if row is None:
+        return None
+    zL = L - round(g.BEX)
+    fs = an.shaft_fs(g, L)
+    side = [0.0] * len(an.inp.layers)
+    for s, f in zip(g.steps, fs):
+        if s.depth <= zL + 1e-9:
+            side[s.layer.n - 1] += s.perim * f
+    own = g.design["length"] if (an.inp.method == 1 and g.design is not None) else None
+    return dict(side_by_layer=side, qs=row["qs"], qb=row["qb"], qu=row["qu"], factored_qu=row["factored_qu"],
+                allowable=row["allowable"], own_design_length=own)
+
+
+def comparison(C):
+    """method_comparison of the JSON results and the report's comparison: every shaft at the
+    design length of the project's set, both sets' values and their difference, and the unit
+    side resistance of both by depth for the first shaft."""
+    st = method_settings(C.settings)
+    mc = C.res.get("method_comparison")
+    grp = "comparison of the method sets"
+    if st.get("compare_method_sets") != "1":
+        same(C, grp, "method comparison", mc, None)
+        return None
+    inp = C.an.inp
+    names = ("GEC-10 2018", "FHWA 1999") if inp.gec10 else ("FHWA 1999", "GEC-10 2018")
+    same(C, grp, "method set", mc["method_set"], names[0])
+    same(C, grp, "other method set", mc["other_method_set"], names[1])
+    same(C, grp, "other refused", mc["other_refused"], None)
+    an2, passes2 = other_set(C)
+    shafts = mc["shafts"]
+    want = []
+    count_ok = same(C, grp, "compared shafts", len(shafts), len(C.passes))
+    for i, (g, g2) in enumerate(zip(C.passes, passes2)):
+        L = g.design["length"]
+        mine, other = set_values(C, C.an, g, L), set_values(C, an2, g2, L)
+        v18, v99 = (mine, other) if inp.gec10 else (other, mine)
+        want.append((g, L, v99, v18, g2))
+        if not count_ok or i >= len(shafts):
+            continue
+        sj = shafts[i]
+        tag = f"comparison shaft {i + 1}"
+        same(C, grp, tag + " case", sj["case"], i + 1)
+        C.check(grp, tag + " stem", sj["stem_diameter"], C.L(g.D))
+        C.check(grp, tag + " base", sj["base_diameter"], C.L(g.BD))
+        C.check(grp, tag + " length", sj["length"], C.L(L))
+        for key, v in (("fhwa_1999", v99), ("gec10_2018", v18)):
+            vj = sj[key]
+            if v is None:
+                same(C, grp, f"{tag} {key}", vj, None)
+                continue
+            count(C, grp, f"{tag} {key} layers", vj["side_by_layer"], len(v["side_by_layer"]))
+            for k, x in enumerate(v["side_by_layer"][:len(vj["side_by_layer"])]):
+                C.check(grp, f"{tag} {key} side of layer {k + 1}", vj["side_by_layer"][k], C.load(x), 1e2)
+            for q in ("qs", "qb", "qu", "factored_qu", "allowable"):
+                C.check(grp, f"{tag} {key} {q}", vj[q], C.load(v[q]), 1e2)
+            own = v["own_design_length"]
+            if own is None:
+                same(C, grp, f"{tag} {key} own design length", vj["own_design_length"], None)
+            else:
+                C.check(grp, f"{tag} {key} own design length", vj["own_design_length"], C.L(own))
+        for q in ("qs", "qb", "qu", "factored_qu", "allowable"):
+            d = sj["difference_percent"][q]
+            if v99 is None or v18 is None or v99[q] == 0:
+                same(C, grp, f"{tag} difference {q}", d, None)
+            else:
+                C.check(grp, f"{tag} difference {q}", d, (v18[q] - v99[q]) / v99[q] * 100, 1.0)
+        if i == 0:
+            by_depth = unit_side_by_depth(C, g, g2, an2, L)
+            rows = sj["unit_side_resistance"]
+            count(C, grp, tag + " unit side resistance by depth", rows, len(by_depth))
+            for n, (z, f99, f18) in enumerate(by_depth[:len(rows)]):
+                C.check(grp, f"{tag} depth {z:g}", rows[n]["depth"], C.L(z))
+                C.check(grp, f"{tag} 1999 fs at {z:g}", rows[n]["fhwa_1999"], C.stress(f99), 1e3)
+                C.check(grp, f"{tag} 2018 fs at {z:g}", rows[n]["gec10_2018"], C.stress(f18), 1e3)
+        else:
+            count(C, grp, tag + " unit side resistance by depth", sj["unit_side_resistance"], 0)
+    return want
+
+
+def unit_side_by_depth(C, g, g2, an2, L):
+    """(depth, 1999 fs, 2018 fs) of every depth step of the first shaft down to its length L,
+    lb/ft²: the 2018 value
+    is that of the trace step not scaled by its slice below the scour depth (on layer means the
+    compared shaft's own value of each layer)."""
+    g18, an18, g99 = (g, C.an, g2) if C.an.inp.gec10 else (g2, an2, g)
+    fs18 = an18.shaft_fs(g18, L)
+    out = []
+    for s99, s18, f in zip(g99.steps, g18.steps, fs18):
+        if s99.depth > L + 1e-9:
+            break
+        ln = getattr(s18, "slice", 1.0) or 0.0
+        out.append((s99.depth, s99.fs * 2000, f / ln * 2000 if ln > 0 else 0.0))
+    return out
+
+
+def report_comparison(C, r, want):
+    """The report's comparison: per shaft the side of every layer, QS, QB (the shaft weight in
+    uplift), QU and the factored (LRFD) or allowable (ASD) total of both sets and their difference
+    in percent ("--" where the 1999 value is 0); with a design load each set's own design length;
+    the unit side resistance by depth of the first shaft."""
+    from .outputs import printed
+    grp = "report comparison"
+    c = r.comparison
+    if want is None:
+        same(C, grp, "report: comparison", c, None)
+        return
+    if c is None:
+        C.failures.append("report: no comparison of the method sets")
+        return
+    inp = C.an.inp
+    zs = float(C.settings.get("scour_depth", 0))
+    if zs > 0:
+        printed(C, grp, "report: comparison scour depth", c["scour"][0] if c["scour"] else None, zs)
+    same(C, grp, "report: compared shafts", len(c["cases"]), len(want))
+    total = "FACTORED TOTAL LRFD QU" if inp.nlrfd == 1 else "ALLOWABLE TOTAL QDN"
+    base = "SHAFT WEIGHT WT" if inp.kcycl == 2 else "BASE RESISTANCE QB"
+    for k, (case, (g, L, v99, v18, g2)) in enumerate(zip(c["cases"], want)):
+        tag = f"report: comparison case {k + 1}"
+        for key, v in (("case", k + 1), ("stem", C.L(g.D)), ("base", C.L(g.BD)), ("length", C.L(L))):
+            printed(C, grp, f"{tag} {key}", case[key], v)
+        rows = [(f"SIDE, LAYER {il.n}", lambda v, n=il.n - 1: v["side_by_layer"][n]) for il in inp.layers]
+        rows += [("SIDE RESISTANCE QS", lambda v: v["qs"]), (base, lambda v: v["qb"]), ("TOTAL QU", lambda v: v["qu"]),
+                 (total, lambda v: v["factored_qu" if inp.nlrfd == 1 else "allowable"])]
+        same(C, grp, tag + " rows", [lab for lab, *_ in case["rows"] if not lab.startswith(tuple(x for x, _ in rows))], [])
+        same(C, grp, tag + " rows", len(case["rows"]), len(rows))
+        for (label, a, b, d), (want_label, value) in zip(case["rows"], rows):
+            if not label.startswith(want_label):
+                C.failures.append(f"{tag}: line {label!r} where {want_label!r} is expected")
+                continue
+            x99, x18 = C.load(value(v99)), C.load(value(v18))
+            printed(C, grp, f"{tag} {label} 1999", a, x99)
+            printed(C, grp, f"{tag} {label} 2018", b, x18)
+            if x99 == 0:
+                same(C, grp, f"{tag} {label} difference", d, None)
+            else:
+                printed(C, grp, f"{tag} {label} difference", d, (x18 - x99) / x99 * 100)
+    rows = c["by_depth"]["rows"] if c["by_depth"] else []
+    g, L, v99, v18, g2 = want[0]
+    by_depth = unit_side_by_depth(C, g, g2, other_set(C)[0], L)
+    printed(C, grp, "report: comparison unit side resistance case", c["by_depth"]["case"] if c["by_depth"] else None, 1)
+    count(C, grp, "report: comparison unit side resistance by depth", rows, len(by_depth))
+    for n, (z, f99, f18) in enumerate(by_depth[:len(rows)]):
+        for num, v, what in zip(rows[n], (C.L(z), C.stress(f99), C.stress(f18)), ("depth", "1999", "2018")):
+            printed(C, grp, f"report: comparison fs {what} at {z:g}", num, v)

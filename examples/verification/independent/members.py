@@ -141,8 +141,8 @@ def check_members(C):
     project(C)
     for i, g in enumerate(C.passes):
         pass_members(C, i, g, res["passes"][i])
-    if res.get("method_comparison") is not None:
-        C.failures.append("method_comparison present without the GEC-10 2018 set's comparison asked for")
+    from .gec10_outputs import comparison
+    C.comparison = comparison(C)
 
 
 def project(C):
