@@ -56,7 +56,8 @@ BASE_TEXT = {SAND: "BASE IN THIS LAYER: 0.60 N60 TSF, N60 THE MEAN OVER 2 BASE D
 def report_section(C, r):
     """The report's section of the set: the scour depth and, per layer of the set's own methods,
     its chain: on layer means that of the layer's whole part below the scour depth (the means of
-    the depth loop's last step in the layer)."""
+    the depth loop's last step in the layer); per step the chain at the middle of that part, from
+    the rules' gec10_chain_at(layer, z) (the chain's dict as a step holds it)."""
     from .outputs import printed, labelled
     inp = C.an.inp
     grp = "report GEC-10 2018"
@@ -74,18 +75,29 @@ def report_section(C, r):
     want = []
     for il in inp.layers:
         steps = [s for s in g0.steps if s.layer is il and getattr(s, "chain", None)]
-        if il.kind in (SAND, CLAY) and steps:
-            want.append((il, steps[-1]))
+        if il.kind not in (SAND, CLAY) or not steps:
+            continue
+        if inp.layer_mean:
+            want.append((il, steps[-1].chain))
+        else:
+            # per step: the chain at the middle of the layer's part below the scour depth
+            chain_at = getattr(C.an, "gec10_chain_at", None)
+            if chain_at is None:
+                C.failures.append(f"report: the GEC-10 2018 chain of layer {il.n} per step: the "
+                                  "independent rules give no chain at a depth (gec10_chain_at)")
+                continue
+            zm = (max(il.top, inp.scour, inp.toplen) + il.bottom) / 2
+            want.append((il, dict(chain_at(il, zm), at=zm)))
     same(C, grp, "report: GEC-10 2018 layers", [x["n"] for x in g["layers"]], [il.n for il, _ in want])
-    for lr, (il, s) in zip(g["layers"], want):
+    for lr, (il, chain) in zip(g["layers"], want):
         tag = f"report: GEC-10 2018 layer {il.n}"
-        ch = dict(s.chain)
+        ch = dict(chain)
         same(C, grp, tag + " method", lr["method"], "GEC-10 2018 " + ("BETA" if il.kind == SAND else "ALPHA") + " METHOD")
         if inp.layer_mean:
             printed(C, grp, tag + " from", lr["mean_from"], C.L(ch["mean_from"]))
             printed(C, grp, tag + " to", lr["mean_to"], C.L(ch["mean_to"]))
         else:
-            C.failures.append(tag + ": the per-step chain of the report is not checked here")
+            printed(C, grp, tag + " at", lr["at"], C.L(ch["at"]))
         given = il.phi_raw[0] > 0 and il.phi_raw[1] > 0 if il.kind == SAND else False
         ch.update(m=il.sand_m if il.kind == SAND else 0.0, **{"cov%": 100 * ch.get("cov", 0.0)})
         lines = SAND_LINES if il.kind == SAND else CLAY_LINES
