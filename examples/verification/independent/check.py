@@ -16,7 +16,7 @@ from .reasons import as_reason
 from .settlement import soil_curves, socket_curve, charts as chart_loads, SOIL_TIPS
 from .members import same, count, check_members, tz_curves, coef_left_zero, by_line, points
 from .printing import side_method, averaged_below
-from .gec10_outputs import step_fields, step_member
+from .gec10_outputs import step_fields, settings_of
 
 TOL = 0.0001            # KORVA against its rule
 PUBLISHED_TOL = 0.0005  # a published value shown without a reason for a difference
@@ -41,7 +41,7 @@ class Context:
         self.p = problem.project
         self.res = results
         self.project_path = project_path
-        self.settings = dict(getattr(self.p, "settings", {}) or {})   # the project file's settings section
+        self.settings = settings_of(self.p)     # the project file's settings section
         self.known_faults = {}
         self.an = RuleAnalysis(self.p)
         self.passes = self.an.run()
@@ -181,8 +181,6 @@ class Context:
                 self.check("depth steps", w + " side coefficient", st["side_coefficient"], coef)
             same(self, "depth steps", w + " side coefficient estimated", st["side_coefficient_estimated"], estimated)
             self.check("depth steps", w + " angle", st["angle"], angle, 90)
-            if self.an.inp.gec10:
-                step_member(self, w, st, s, il)
             self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs_unit * 2000), 1e3)
             if il.tranlm >= 1e10:
                 same(self, "depth steps", w + " side limit", st["unit_side_resistance_limit"], None)

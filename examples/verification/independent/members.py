@@ -136,13 +136,13 @@ def check_members(C):
     same(C, "run", "program version", bool(res["program_version"]), True)
     same(C, "run", "project file", res["project_file"], C.project_path)
     same(C, "run", "status meaning", res["status"]["meaning"], "the analysis ran to its end")
-    same(C, "run", "messages", plain(res["messages"]), [])
     same(C, "run", "units", plain(res["units"]), UNITS[p.si])
     project(C)
     for i, g in enumerate(C.passes):
         pass_members(C, i, g, res["passes"][i])
-    from .gec10_outputs import comparison
-    C.comparison = comparison(C)
+    from .gec10_outputs import chain_checks, comparison_checks
+    chain_checks(C)
+    comparison_checks(C)
 
 
 def project(C):

@@ -8,6 +8,7 @@ of it that no check compared, and every line its reader could not place, fails.
 """
 
 import math
+import re
 
 from .check import TOL
 from .members import same, count
@@ -118,7 +119,7 @@ def check_files(C, base):
     check_report(C, report, base)
     check_plot(C, plot)
     check_tz_file(C, tzf)
-    check_messages(C, msgs)
+    check_messages(C, msgs, report)
     for f in (report, plot, tzf, msgs):
         leftovers(C, f)
     return report
@@ -268,7 +269,7 @@ def echo(C, r):
                 same(C, grp, f"{tag} end {end + 1} {label} (*)", marked, mark)
             texts = [t for e, t in lr["text"] if e == end]
             if lay.kind in (SAND, GRAVELLY_SAND, GRAVEL):
-                want = PROCEDURE_TEXT[lay.side_procedure if lay.kind == SAND else 2] + (
+                want = PROCEDURE_TEXT[il.iside if lay.kind == SAND else 2] + (
                     " (NOT USED)" if "procedure" in not_used(C, lay) else "")
                 same(C, grp, f"{tag} end {end + 1} procedure", want in texts, True)
         # the blow-count warnings of gravelly sand and gravel (N of 25 or less, N over 50)
@@ -576,12 +577,34 @@ def check_tz_file(C, f):
 
 # ---- the message file -----------------------------------------------------------------------------
 
-def check_messages(C, f):
-    """No messages; one trace record per load-settlement curve: 15 tip movements, the segments
-    (the points of the capacity profile: the pass's rows), the unit system, the segments again."""
-    same(C, "message file", "message file: messages", f.text, [])
+SEVERITY = (("ERROR", "error"), ("WARNING", "warning"), ("NOTE", "note"))
+
+
+def check_messages(C, f, report=None):
+    """The message file: its messages are the JSON results' (docs/results-json.md: the blocks of
+    the message file, in order, with their severity, code and text), and the report's messages
+    are among them; no other text; one trace record per load-settlement curve: 15 tip
+    movements, the segments (the points of the capacity profile: the pass's rows), the unit
+    system, the segments again. The messages' own values are compared among these outputs only."""
+    grp = "message file"
+    same(C, grp, "message file: text outside its messages", f.text, [])
+    texts = ["\n".join(t) for _, _, t in f.messages]
+    js = C.res["messages"]
+    count(C, grp, "messages of the JSON results", js, len(texts))
+    for k, t in enumerate(texts[:len(js)]):
+        m = js[k]
+        same(C, grp, f"message {k + 1} text", m["text"], t)
+        banner = t.split("\n", 1)[0]
+        same(C, grp, f"message {k + 1} severity", m["severity"],
+             next((sev for word, sev in SEVERITY if word in banner), "message"))
+        words = set(re.findall(r"[a-z]+", t.lower()))
+        same(C, grp, f"message {k + 1} code", bool(m["code"]) and set(m["code"].split("_")) <= words, True)
+    if report is not None:
+        for a, _, t in report.messages:
+            if any(ch.isdigit() for ch in "".join(t)) and "\n".join(t) not in texts:
+                C.failures.append(f"report line {a + 1}: a message that the message file does not hold: {t[1:2]}")
     want = []
     for i, g in soil_passes(C):
-        n = len(g.rows)
+        n = len(C.curves[i][0].profile)       # the walk's segments: the capacity profile's points
         want += [[15, n, 2 if C.p.si else 1, n]] * 3
     rows_of(C, "message file", "message file: trace records", f.records, want)

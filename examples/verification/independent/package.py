@@ -42,7 +42,7 @@ class PackageProblem:
     def __init__(self, path):
         with open(path, encoding="utf-8", newline="") as fh:
             text = fh.read()
-        self.project, self.settings = read_project(text, NAME)
+        self.project, _ = read_project(text, NAME)
         self.name = NAME
         self.path = path
         self.about = "the calculation report (PDF) and every output"

@@ -8,6 +8,7 @@ import math
 
 from .project import SAND, CLAY, SHALE, ROCK_EITHER, IGM_SAND, WEAK_ROCK, ROCK, GRAVELLY_SAND, GRAVEL
 from . import walk as W
+from .rules import table_key
 
 # docs/results-json.md, project.layers[].type
 TYPE_TEXT = {SAND: "sand", CLAY: "clay", SHALE: "clay-shale", ROCK_EITHER: "strong rock (side or base)",
@@ -58,7 +59,7 @@ def estimated_marks(lay, il):
             marks["friction_angle"] = (True, True)
         if zero("delta"):
             marks["interface_angle"] = (True, True)
-        if coef_zero and lay.side_procedure in (2, 3):
+        if coef_zero and il.iside in (2, 3):
             marks["side_coefficient"] = (True, True)
     if lay.kind in (CLAY, SHALE):
         if coef_zero:
@@ -116,7 +117,10 @@ def printed_rows(an, g):
                 v["factored_qs"] = 0.0
                 totals(v, inp)
         if inp.gec10 and d <= inp.scour + 1e-9:
-            v = dict.fromkeys(cols, 0.0) | {"volume": v["volume"]}     # no side or base resistance
+            # no side or base resistance; in uplift the shaft weight stays
+            keep = ("volume", "qb", "factored_qb") if inp.kcycl == 2 else ("volume",)
+            v = dict.fromkeys(cols, 0.0) | {k: v[k] for k in keep}
+            totals(v, inp)
         out.append((d, v))
     return out
 
@@ -155,16 +159,19 @@ class _Beyond:
     """A step below the profile: no base resistance."""
     QB = 0.0
     N = 0.0
+    kind = 0
     rockstep = 1
 
 
 def averaged_below(an, g, L):
     """The averaged base resistance of a base at depth L (technical manual, The averaging zone
     below the base), the zone's steps below the profile counting with no resistance."""
+    if an.inp.gec10 and L <= an.inp.scour:
+        return 0.0          # no base at or above the scour depth (the GEC-10 2018 set)
     deepest = g.steps[-1].depth if g.steps else 0
     added = []
     for j in range(1, g.nzone + 2):
-        key = round(L + j, 6)
+        key = table_key(L + j)
         if L + j > deepest and key not in g.by_depth:
             g.by_depth[key] = _Beyond()
             added.append(key)

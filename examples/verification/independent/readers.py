@@ -49,6 +49,32 @@ FIXED_TEXTS = ("Blow counts should be greater than 25 for this criterion.",
                "UNIT TIP RESISTANCE IS LIMITED TO 30 TSF IF SPT-N IS OVER 50")
 
 
+BANNER = re.compile(r"^[*.\s]*(WARNING|ERROR MESSAGE|WARNING MESSAGE)[*.\s]*$")
+
+
+def message_blocks(lines):
+    """The messages among a file's lines: a banner ("...WARNING...", "ERROR MESSAGE") and the lines
+    after it up to a blank line (a rule of dashes left out): [(first index, last index, [texts])].
+    The blow-count warnings of gravelly sand and gravel, which belong to their layer's echo, are
+    not messages."""
+    out = []
+    i = 0
+    while i < len(lines):
+        if BANNER.match(lines[i]):
+            texts = [lines[i].strip()]
+            j = i + 1
+            while j < len(lines) and lines[j].strip():
+                if not set(lines[j].strip()) <= set("-"):
+                    texts.append(lines[j].strip())
+                j += 1
+            if not (len(texts) > 1 and texts[1].startswith("BLOWS PER FOOT IS")):
+                out.append((i, j - 1, texts))
+            i = j
+            continue
+        i += 1
+    return out
+
+
 def is_number(tok):
     return bool(NUMBER.match(tok))
 
@@ -158,6 +184,11 @@ class Report(TextFile):
 
     def __init__(self, text, name="report"):
         super().__init__(text, name)
+        # the messages, read apart from the layout they stand in
+        self.messages = message_blocks(self.lines)
+        for a, b, _ in self.messages:
+            for k in range(a, b + 1):
+                self.lines[k] = ""
         self.version = None
         self.files = {}
         self.title = None
@@ -475,6 +506,11 @@ class Report(TextFile):
                 c["by_depth"] = dict(case=self.num(m.group(1), i), unit=m.group(2), rows=[])
                 case = None
                 continue
+            m = re.match(r"^(OWN DESIGN LENGTH, \S+)\s+(\S+|NOT REACHED)\s+(\S+|NOT REACHED)$", s)
+            if case is not None and m:
+                val = lambda t: None if t == "NOT REACHED" else self.num(t, i)
+                case["rows"].append((m.group(1), val(m.group(2)), val(m.group(3)), None))
+                continue
             m = re.match(r"^(.*?[A-Z].*?)\s+(\S+)\s+(\S+)\s+(\S+)$", s)
             if case is not None and m and is_number(m.group(2)) and is_number(m.group(3)) and \
                     (is_number(m.group(4)) or m.group(4) == "--"):
@@ -652,15 +688,18 @@ class PlotData(TextFile):
 # ---- the message file (.kv8r) ------------------------------------------------------------------
 
 class Messages(TextFile):
-    """The message file: messages (blocks of text) and trace records, lines of numbers only
-    (user's manual, The files of a run: one line of four numbers per load-settlement curve)."""
+    """The message file: messages (blocks of text under a banner) and trace records, lines of
+    numbers only (user's manual, The files of a run: one line of four numbers per load-settlement
+    curve)."""
 
     def __init__(self, text, name="message file"):
         super().__init__(text, name)
         self.records = []
         self.text = []
+        self.messages = message_blocks(self.lines)
+        inside = {k for a, b, _ in self.messages for k in range(a, b + 1)}
         for i, line in enumerate(self.lines):
-            if not line.strip():
+            if not line.strip() or i in inside:
                 continue
             v = self.numbers(i)
             if v is not None:
@@ -759,10 +798,15 @@ def read_project(text, name):
     d_min, d_max, ratio, angle, top, bottom, ec = (float(x) for x in next(it).split()[:7])
     l5 = next(it).split()
     nlayers, wtd, lod, fss, fsb = int(l5[0]), float(l5[1]), float(l5[2]), float(l5[3]), float(l5[4])
+    own = {"version", "method_set", "scour_depth", "compare_method_sets"}
     p = Project(name, title, units=units, method=method, loading=loading, uplift_factor=uplift,
                 print_increment=pinc, large_base=large, lrfd=1 if design == 1 else 0, d_min=d_min,
                 d_max=d_max, bell_ratio=ratio, bell_angle=angle, top_length=top, bottom_length=bottom,
-                ec=ec, water_table=wtd, load_or_depth=lod, fs_side=fss, fs_base=fsb, settings=settings)
+                ec=ec, water_table=wtd, load_or_depth=lod, fs_side=fss, fs_base=fsb,
+                method_set=settings.get("method_set", "FHWA 1999"),
+                scour_depth=float(settings.get("scour_depth", 0)),
+                compare_sets=settings.get("compare_method_sets") == "1",
+                settings={k: v for k, v in settings.items() if k not in own and not k.startswith("layer.")})
     if multi:
         a, b = (float(x) for x in next(it).split()[:2])
         p.length_variation = (a, b)
@@ -794,6 +838,13 @@ def read_project(text, name):
             lay.coef = tuple(float(x) for x in next(it).split()[:2])
         elif kind in (CLAY, SHALE):
             lay.coef = tuple(float(x) for x in next(it).split()[:2])
+        n = len(p.layers) + 1
+        if f"layer.{n}.sand_m" in settings:
+            lay.sand_m = float(settings[f"layer.{n}.sand_m"])
+        if f"layer.{n}.strength_test" in settings:
+            lay.strength_test = settings[f"layer.{n}.strength_test"]
+        if f"layer.{n}.rock_c" in settings:
+            lay.rock_c = float(settings[f"layer.{n}.rock_c"])
         p.layers.append(lay)
     if tz:
         n = int(next(it).split()[0])
