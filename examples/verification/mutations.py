@@ -272,21 +272,9 @@ EQUIVALENT = {
 # Mutations that only a problem of a path no problem runs yet can catch: the path it needs.
 PENDING = {
     "sand-base-n50": "a sand base at N = 50 exactly",
-    "nc-slope": "an estimated Nc between z = 0 and its cap (the slope of Nc)",
     "beta-cap": "a β method reaching its 2.1 tsf limit",
-    "buoyant-igm": "decomposed rock below the water table, two diameters under the design depth",
-    "rock-switch": "strong rock of 280 lb/in² exactly",
-    "rock-type4-switch": "strong rock of type 4 at 1000 lb/in² exactly",
     "qw-beyond": "a design settlement beyond the trend curve's last head movement",
-    "socket-slender": "a strong-rock socket with Ec/Em below 10 and Ls/Ds above 20",
-    "socket-influence": "a strong-rock socket with Ec/Em of 50 or more and Ls/Ds of 20 or more",
-    "igm-e-from-n": "decomposed rock with E from N",
-    "weak-slump-chart": "weak rock with a slump at the lower end of the fluid-concrete chart",
-    "weak-zc": "a weak-rock socket deeper than 80 ft (the concrete head's 40 ft limit)",
-    "weak-open-joints": "weak rock with open joints (conditions 3 and 4)",
-    "si-bottom-length": "an SI project with a bottom length",
+    "weak-slump-chart": "weak rock with a slump of 5 in or less and a concrete head of 39.37 ft or more "
+                        "(the fluid-concrete chart's corner)",
     "additional-tz-layer": "t-z curves at the user's depths, one at a layer boundary",
-    "gec-uu": "the GEC-10 2018 alpha method on UU strengths",
-    "gec-rock": "strong rock under the GEC-10 2018 set",
-    "gec-lrfd-design": "a design load under the GEC-10 2018 set with LRFD",
 }
