@@ -170,6 +170,60 @@ def summary(done, total):
             + ", ".join(f"{p} ({n})" for p, n in failing) + ": each problem's section names them.")
 
 
+def known_faults(done):
+    """The differences of the outputs from the manuals that the checks know and list."""
+    from independent.outputs import KNOWN_FAULTS
+    seen = {}
+    for C in done:
+        for fault, details in C.known_faults.items():
+            seen.setdefault(fault, []).append(f"{C.problem.name}: {details[0]}")
+    if not seen:
+        return []
+    out = ["## Known differences of the outputs from the manuals", "",
+           "The checks know these differences of the program's outputs from what the manuals state, "
+           "and list them instead of failing; a value that matches neither the manual nor the known "
+           "difference still fails. They are reported for a decision (a change would alter the "
+           "outputs of existing projects).", ""]
+    for fault, where in seen.items():
+        out.append(f"- **{fault}**: {KNOWN_FAULTS[fault]} (for example {where[0]}; "
+                   f"{len(where)} problem{'s' if len(where) > 1 else ''}).")
+    out.append("")
+    return out
+
+
+def mutation_section():
+    """The mutation harness: what it does, its mutations and the survivors explained."""
+    import json
+    import os
+    from mutations import MUTATIONS, EQUIVALENT, PENDING
+    out = ["## The mutation harness", "",
+           "The harness (scripts/mutation-test.sh, examples/verification/mutate.py) measures how many "
+           "slips in the engine these checks catch. Each mutation of examples/verification/mutations.py "
+           "is a small textual patch of the engine's sources (a file, its exact text, the replacement): "
+           "constants changed by 0.2 to 1 %, depths and exclusions a foot off, interpolations from the "
+           "wrong end, unit factors, the total unit weight where the buoyant one belongs, outputs "
+           "dropped or printed with a wrong factor, and the GEC-10 2018 set's constants. The harness "
+           "copies the sources into a scratch directory, builds the batch runner and the engine there, "
+           "checks that the unchanged copy passes, then applies each mutation in turn, rebuilds, runs "
+           "the verification (to its first failure) and restores the file. A mutation is killed when "
+           "the verification fails. A mutation whose text is no longer found in its file stops the "
+           "harness, so the list follows the sources.", ""]
+    record = os.path.join(os.path.dirname(os.path.abspath(__file__)), "mutation-result.json")
+    if os.path.exists(record):
+        with open(record, encoding="utf-8") as fh:
+            r = json.load(fh)
+        n = len(r["killed"]) + len(r["survived"])
+        out += [f"The last full run recorded (commit {r['commit']}): {len(r['killed'])} of {n} mutations "
+                f"killed ({100 * len(r['killed']) / max(n, 1):.1f} %).", ""]
+    out += ["| Mutation | Slip | Survives because |", "| --- | --- | --- |"]
+    for m in MUTATIONS:
+        why = (f"equivalent: {EQUIVALENT[m.id]}" if m.id in EQUIVALENT else
+               f"pending: needs a problem with {PENDING[m.id]}" if m.id in PENDING else "")
+        out.append(f"| {m.id} | {m.what} ({m.file.split('/')[-1]}) | {why} |")
+    out.append("")
+    return out
+
+
 def markdown(done, paths, problems):
     out = ["# Verification problems", ""]
     version = ""
@@ -203,11 +257,36 @@ def markdown(done, paths, problems):
         "the GEC-10 2018 values from the published equations and the method sheet's worked "
         "examples.",
         "",
-        f"Besides the values shown in the tables, every value KORVA writes for a problem is checked "
-        f"the same way: each depth step (effective stress, unit and cumulative side resistance, base "
-        f"resistance, unit base resistance, averaged base resistance), each table row (all columns), "
-        f"each point of the load-settlement curves, the t-z and q-w curves, the socket curves, the "
-        f"design-chart loads and the estimated values of the input echo; under the GEC-10 2018 set "
+        f"Besides the values shown in the tables, every output a user reads is checked the same "
+        f"way, against the same independent values. In the JSON results every member: the project "
+        f"as analysed (every layer parameter at both ends with its estimated flag), each depth step "
+        f"(effective stress, side method, side coefficient, its estimated flag, angle, unit and "
+        f"cumulative side resistance, side limit, base resistance, unit base resistance, averaged "
+        f"base resistance), each table row and each row at the print increment (all columns), each "
+        f"point of the load-settlement curves, the t-z and q-w curves, the t-z curves at the user's "
+        f"depths, the socket curves and their values, the design charts, the most efficient shaft "
+        f"and the checks against the loads; a member no check reads fails. In the report (.kv8o) "
+        f"the input and its echo with the \"(\\*)\" and \"(NOT USED)\" marks, every case's shaft, "
+        f"table and curves, the design charts, the most efficient shaft, the section of the GEC-10 "
+        f"2018 set (each layer's chain) and the comparison of the method sets; in the plot data "
+        f"(.kv8p), the t-z file (.kv8z) and the message file (.kv8r) every number. The messages (the "
+        f"message file's, the JSON results' and the report's) must agree with one another; their "
+        f"values are not computed independently. A printed number agrees when it lies "
+        f"within half a unit of its last printed digit plus {TOL * 100:.2f} %, and every number of "
+        f"these files must be compared by a check: a number no check reads fails, as does a line the "
+        f"readers cannot place. The readers follow the layouts of the user's manual and this manual "
+        f"(examples/verification/independent/readers.py). The items are counted against what the "
+        f"independent calculation expects: passes, rows, curves (trend, upper, lower; t-z per layer "
+        f"and at the user's depths; q-w), points per curve; a missing or an extra item fails.",
+        "",
+        "The bundled calculation-package example (examples/calculation-package.kv8d) is run with "
+        "`--json --pdf` and its calculation report read as text (pdftotext -layout): the title block "
+        "and every page header and footer, the result per analysed shaft (with the head movement at "
+        "QDN on the trend curve), the loads and checks, the soil profile with its marks, the "
+        "limits, the resistance tables, the depths of the t-z curves and the appendix, which must be "
+        "the report line for line.",
+        "",
+        f"Under the GEC-10 2018 set the checks take in "
         f"each step's chain (stresses before and after scour, (N1)60, φ′, σ′p, OCR, K0, Kp, β; the "
         f"strength conversion and α; the rock's strength and C; on layer means the part the means "
         f"are taken over, the means, the coefficient of variation of (N1)60 and the rounding of φ′), "
@@ -233,6 +312,9 @@ def markdown(done, paths, problems):
         "depths on the one-foot grid\"), not a fault; problem 28 shows the difference with the size "
         "of that half foot as its bound.",
         "",
+    ]
+    out += known_faults(done)
+    out += [
         "## Computation paths and the problems that check them",
         "",
         "| Computation path | Problems |",
@@ -241,14 +323,19 @@ def markdown(done, paths, problems):
     for pid, text in paths:
         users = [pr.name.split("-")[0] for pr in problems if pid in pr.paths]
         out.append(f"| {text} | {', '.join(users) or '**none**'} |")
-    out += ["", "## Sources", ""]
+    out.append("")
+    out += mutation_section()
+    out += ["## Sources", ""]
     out += [f"- **{k}**: {v}" for k, v in SOURCES]
     out.append("")
     out += constants_section()
     for C in done:
         pr = C.problem
         num = pr.name.split("-")[0]
-        out += [f"## Problem {num}: {pr.about}", ""]
+        if num.isdigit():
+            out += [f"## Problem {num}: {pr.about}", ""]
+        else:
+            out += [f"## The {pr.name} example: {pr.about}", ""]
         out += [f"Project file {pr.name}.kv8d, *{pr.project.title}*.", ""]
         out += ["| Input | Value |", "| --- | --- |"]
         out += [f"| {a} | {b} |" for a, b in inputs_table(pr.project)]
@@ -256,7 +343,7 @@ def markdown(done, paths, problems):
         out += C.text
         out.append("")
         reasons = []
-        rows = ["| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit 0.05 %) | KORVA to published |",
+        rows = [f"| Quantity | Unit | Published | KORVA's rule | KORVA | KORVA to rule (limit {TOL * 100:.2f} %) | KORVA to published |",
                 "| " + "-" * 28 + " | " + "-" * 9 + " | " + "-" * 13 + ": | " + "-" * 13 + ": | " + "-" * 13
                 + ": | " + "-" * 10 + ": | " + "-" * 14 + ": |"]
         for k in C.keys:

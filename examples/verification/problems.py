@@ -3,7 +3,7 @@
 Each explain function states the method with its sources, and shows the key values in three
 columns: the published method (independent/capacity.py, published.py), KORVA's stated rule
 (independent/rules.py and the curve modules) and KORVA's printed value. KORVA is checked against
-its rule (0.05 %); the difference to the published method is shown with its reason. Every other
+its rule (0.01 %); the difference to the published method is shown with its reason. Every other
 value KORVA prints for the problem (each depth step, each row, each curve point) is checked by
 the generic checks of independent/check.py.
 """

@@ -18,9 +18,6 @@ from independent.reasons import Reason, printed
 from independent import published as pub
 from independent.rules import RuleAnalysis, G18_KINDS
 
-G18_METHOD = {1: "beta", 2: "alpha", 4: "rock", 7: "rock"}
-
-
 def sheet(example, value, sig=4):
     """A value of the method sheet's worked example, printed to sig significant figures."""
     return Reason(f"the sheet's {example} prints {sig} significant figures", printed(value, sig))
@@ -37,140 +34,6 @@ def chain_key(C, ze, name, member, published, reason=None, digits=4, i=0):
     st, s = at_eval(C, ze, i)
     C.key(f"{name} (evaluated at {ze:g} ft)", "", st["gec10"][member], s.gec10[member], published,
           reason, digits=digits)
-
-
-def chain_checks(C):
-    """Every step of every pass: the 2018 chain as KORVA writes it (JSON trace member gec10)
-    against the rule, and each layer's method."""
-    for i, (g, pj) in enumerate(zip(C.passes, C.res["passes"])):
-        for st, s in zip(pj["trace"], g.steps):
-            tag = f"pass {i + 1} step {st['depth']:g}"
-            gj = st.get("gec10")
-            if gj is None:
-                C.failures.append(f"{tag}: no member gec10 under the 2018 set")
-                continue
-            own = s.kind in G18_KINDS
-            if gj["method"] != (G18_METHOD[s.kind] if own else "fhwa_1999"):
-                C.failures.append(f"{tag}: method {gj['method']} for layer type {s.kind}")
-            C.check("GEC-10 chain", f"{tag} slice below scour", gj["slice_below_scour"], C.L(s.frac))
-            ch = getattr(s, "gec10", None) if own else None
-            if ch is None:
-                if own and "evaluated_at" in gj:
-                    C.failures.append(f"{tag}: a chain where the slice lies above the scour depth")
-                continue
-            where = ("mean_from", "mean_to") if "mean_from" in ch else ("evaluated_at",)
-            for k in where:
-                C.check("GEC-10 chain", f"{tag} {k}", gj.get(k), C.L(ch[k]))
-            for k, v in ch.items():
-                if k in where:
-                    continue
-                if isinstance(v, bool):
-                    if gj.get(k) is not v:
-                        C.failures.append(f"{tag} {k}: KORVA {gj.get(k)!r}, rule {v!r}")
-                else:
-                    conv = C.stress if k in STRESS_MEMBERS else (lambda x: x)
-                    C.check("GEC-10 chain", f"{tag} {k}", gj.get(k), conv(v), 1e3)
-    for il, lj in zip(C.an.inp.layers, C.res["project"]["layers"]):
-        want = "gec10_2018" if il.kind in G18_KINDS else "fhwa_1999"
-        got = (lj.get("gec10_inputs") or {}).get("method")
-        if got != want:
-            C.failures.append(f"layer {il.n}: gec10_inputs.method {got!r}, rule {want!r}")
-
-
-STRESS_MEMBERS = {"effective_stress_before_scour", "effective_stress_after_scour",
-                  "preconsolidation_stress", "unit_side_resistance", "undrained_shear_strength",
-                  "ciuc_strength", "strength"}
-
-
-def other_set(C):
-    """KORVA's rule for the project under the other method set."""
-    p = copy.deepcopy(C.p)
-    p.method_set = "FHWA 1999" if C.p.gec10 else "GEC-10 2018"
-    an = RuleAnalysis(p)
-    return an, an.run()
-
-
-def side_by_layer(an, g, L):
-    """The side resistance of each layer down to the step of the row of length L (tons), each
-    step's unit side resistance as that shaft sees it (on layer means: its layers' means)."""
-    stop = an.row_step(g, L)
-    out = [0.0] * len(an.inp.layers)
-    if stop is None:
-        return out
-    for s, fs in zip(g.steps, an.shaft_fs(g, L)):
-        out[s.layer.n - 1] += s.perim * fs
-        if s is stop:
-            break
-    return out
-
-
-def compare_checks(C):
-    """The comparison of method sets (JSON method_comparison) against both sets' rules."""
-    mc = C.res.get("method_comparison")
-    if mc is None:
-        C.failures.append("no method_comparison although the project compares the method sets")
-        return
-    other, other_passes = other_set(C)
-    sets = {"gec10_2018": (C.an, C.passes), "fhwa_1999": (other, other_passes)}
-    if not C.p.gec10:
-        sets = {"fhwa_1999": (C.an, C.passes), "gec10_2018": (other, other_passes)}
-    C.check("method comparison", "number of shafts", len(mc["shafts"]), len(C.passes))
-    for sj, g in zip(mc["shafts"], C.passes):
-        L = g.design["length"]
-        tag = f"comparison, shaft {sj['case']}"
-        C.check("method comparison", tag + " length", sj["length"], C.L(L))
-        vals = {}
-        for name, (an, passes) in sets.items():
-            og = next(x for x in passes if x.length_index == g.length_index and x.diameter_index == g.diameter_index)
-            row = next((r for r in og.rows if r["length"] == L), None)
-            j = sj[name]
-            if row is None:
-                if j is not None:
-                    C.failures.append(f"{tag} {name}: a row at {L} ft where the rule has none")
-                continue
-            vals[name] = row
-            for k in ("qs", "qb", "qu", "factored_qu", "allowable"):
-                C.check("method comparison", f"{tag} {name} {k}", j[k], C.load(row[k]), 1e2)
-            for n, (a, b) in enumerate(zip(j["side_by_layer"], side_by_layer(an, og, L))):
-                C.check("method comparison", f"{tag} {name} side of layer {n + 1}", a, C.load(b), 1e2)
-            own = og.design["length"] if (an.inp.method == 1 and og.design is not None) else None
-            if an.inp.method == 1 and og.design is None:
-                own = None
-            got = j["own_design_length"]
-            if (got is None) != (own is None) or (own is not None and abs(got - C.L(own)) > 1e-6):
-                C.failures.append(f"{tag} {name} own design length {got!r}, rule {own!r}")
-        for k in ("qs", "qb", "qu", "factored_qu", "allowable"):
-            f, g18 = vals.get("fhwa_1999"), vals.get("gec10_2018")
-            want = None if f is None or g18 is None or f[k] == 0 else (g18[k] - f[k]) / f[k] * 100
-            got = sj["difference_percent"][k]
-            if want is None:
-                if got is not None:
-                    C.failures.append(f"{tag} difference {k}: {got!r} where the rule has none")
-            else:
-                C.check("method comparison", f"{tag} difference {k}", got, want, 1)
-    # The unit side resistance by depth of the first shaft: each set's steps as the compared
-    # shaft sees them (on layer means, its layers' means), a step cut by the scour depth with
-    # its unit side resistance itself (what it adds over the part of its slice below the scour).
-    first = mc["shafts"][0].get("unit_side_resistance") or []
-    g0, o0 = C.passes[0], next(x for x in other_passes if x.length_index == 1 and x.diameter_index == 1)
-    L0 = g0.design["length"]
-    by = {}
-    for name, (an, _) in sets.items():
-        gg = g0 if an is C.an else o0
-        by[name] = {round(s.depth, 6): (fs / s.frac if s.frac > 0 else 0.0)
-                    for s, fs in zip(gg.steps, an.shaft_fs(gg, L0))}
-    last = C.an.row_step(g0, L0)
-    shown = g0.steps[:g0.steps.index(last) + 1] if last is not None else []
-    C.check("method comparison", "unit side resistance rows (the steps down to the design row's)",
-            len(first), len(shown))
-    for row in first:
-        for name in ("fhwa_1999", "gec10_2018"):
-            f = by[name].get(round(row["depth"] / C.f.out_length, 6))
-            if f is None:
-                C.failures.append(f"comparison unit side resistance at {row['depth']}: no {name} step")
-                continue
-            C.check("method comparison", f"unit side resistance {name} at {row['depth']:g}", row[name],
-                    C.stress(f * 2000), 1e3)
 
 
 def side_key(C, label, L, D, top, bottom, pub_value, reason, i=0):
@@ -226,7 +89,6 @@ def p28(C):
         chain_key(C, z, "σ′v (E1)", "effective_stress_before_scour", sv, sheet("E1", sv, 5))
         chain_key(C, z, "C~N~ (E1)", "overburden_factor", cn, sheet("E1", cn, 4))
     chain_key(C, 27, "(N1)60 with N60 = 24 (E1)", "n1_60", 23.20, sheet("E1", 23.20, 4))
-    chain_checks(C)
     g = C.passes[0]
     L = g.design["length"]
     C.say("KORVA's one-foot grid (technical manual, Layer depths on the one-foot grid): the layer "
@@ -271,8 +133,6 @@ def p29(C):
     side_key(C, "RSN of the layer 20 to 40 ft (E2, per depth)", 40, 4, 20, 40, 104.7,
              sheet("E2", 104.7) + R["pi"])
     chain_key(C, 29.5, "σ′v after scour", "effective_stress_after_scour", 29.5 * 62.6 - 8 * 62.6)
-    chain_checks(C)
-    compare_checks(C)
     g18_capacity(C, pb, R["pi"] + R["zone"](0.0))
 
 
@@ -294,7 +154,6 @@ def p30(C):
     chain_key(C, 60.5, "α at su,CIUC = 300 (E6)", "alpha", 1.499, sheet("E6", 1.499))
     chain_key(C, 70.5, "α at su,CIUC = 4000 (E6)", "alpha", 0.3899, sheet("E6", 0.3899))
     chain_key(C, 70.5, "f~s~ at su,CIUC = 4000 (E6)", "unit_side_resistance", 1560, sheet("E6", 1560))
-    chain_checks(C)
     codes = {m["code"]: m["text"] for m in C.res["messages"]}
     for code, layer, value in (("layer_alpha_of_the_gec_correlation_exceeds_at", 3, "1.499"),
                                ("layer_su_ciuc_pa_exceeds_beyond_the_range", 4, "2.741")):
@@ -322,7 +181,6 @@ def p31(C):
           s.QS, math.pi * 4 * 0.7 * 40 / 2000, R["pi"], digits=4)
     chain_key(C, 30.5, "f~s~ in rock (E9)", "unit_side_resistance", 23000, sheet("E9", 23000, 3))
     side_key(C, "R of the socket 30 to 40 ft (E9)", 40, 4, 30, 40, 1445, sheet("E9", 1445) + R["pi"])
-    chain_checks(C)
     g = C.passes[0]
     L = g.design["length"]
     capacity_keys(C, pb, reasons_qs=midpoint(C, pb, L, g.D),
@@ -342,8 +200,6 @@ def p32(C):
     for i, (L, v) in enumerate(((38, 377.0), (30, 295.9))):
         g = C.passes[i]
         C.key(f"RBN at L = {L} ft (E8)", "tons", jrow(C, i)["qb"], g.design["qb"], v, sheet("E8", v) + R["pi"])
-    compare_checks(C)
-    chain_checks(C)
 
 
 @problem("33-gec10-lrfd-design-load", "GEC-10 2018: LRFD design length on the factored resistance (E11)",
@@ -369,8 +225,6 @@ def p33(C):
     C.key("QS(50 ft) − QS(34 ft): the clay, the bottom 4 ft excluded (E11)", "tons",
           jpass(C)["rows"][k50]["qs"] - jpass(C)["rows"][k34]["qs"], rows[k50]["qs"] - rows[k34]["qs"], 96.48,
           sheet("E11", 96.48) + R["pi"])
-    chain_checks(C)
-    compare_checks(C)
     g18_capacity(C, pb, R["pi"] + R["zone"](0.0))
 
 
@@ -390,7 +244,6 @@ def p34(C):
     chain_key(C, 49.5, "OCR (floor)", "ocr", 1.0)
     chain_key(C, 49.5, "K0 at OCR = 1 (E3)", "k0", 0.3843, sheet("E3", 0.3843))
     chain_key(C, 70.5, "σ′p with m = 0.8, N60 = 32 (E5)", "preconsolidation_stress", 15910, sheet("E5", 15910))
-    chain_checks(C)
 
 
 @problem("35-gec10-si-uplift-bell", "GEC-10 2018: SI units, uplift of a belled shaft, scour",
@@ -408,7 +261,6 @@ def p35(C):
           C.stress(0.8 * pb.fs_gec10(pb.layer(10.5), 10.5)), R["bell-uplift"](100.01) + R["si"] +
           Reason("the stress grid of whole feet takes the buoyant weight for the whole foot 9 to 10 ft, "
                  "the water table lying at 9.84 ft (KORVA's rule): σ′v −4.2 %", 6.0))
-    chain_checks(C)
     g = C.passes[0]
     C.key("buoyant weight W (the QB column)", "kN", jrow(C)["qb"], C.load(g.design["qb"]), None)
 
@@ -429,8 +281,6 @@ def p36(C):
     C.key("its side resistance: π · 3 · 0.4 · f~s~", "tons", j7["side_resistance"], s7.QS,
           math.pi * 3 * 0.4 * pb.fs(6.8) / 2000, Reason("β at the step's depth 7 ft against β at 6.8 ft", 1.5)
           + R["pi"], digits=4)
-    compare_checks(C)
-    chain_checks(C)
 
 
 @problem("49-gec10-asd-design-load", "GEC-10 2018: a design load with ASD, QDN on the 2018 resistances",
@@ -443,8 +293,6 @@ def p49(C):
     C.key("design length", "ft", jpass(C)["design_length"], g.design["length"], None, digits=0)
     C.key("QDN at the design length", "tons", jrow(C)["allowable"], g.design["allowable"], None)
     C.key("QDN one foot shorter", "tons", jpass(C)["rows"][-2]["allowable"], g.rows[-2]["allowable"], None)
-    chain_checks(C)
-    compare_checks(C)
 
 
 @problem("50-fhwa1999-with-scour", "FHWA 1999 with a scour depth: ignored, and used by the 2018 set it is "
@@ -461,7 +309,6 @@ def p50(C):
     ref = RuleAnalysis(plain).run()[0]
     C.key("QS at the design length, with and without the scour depth", "tons", jrow(C)["qs"],
           ref.design["qs"], None)
-    compare_checks(C)
 
 
 @problem("55-gec10-scour-in-decomposed-rock", "GEC-10 2018: decomposed rock cut by the scour depth, the stress "
@@ -483,4 +330,3 @@ def p55(C):
         C.key(f"stress the method takes at {z} ft (after scour, at {zm if at_mid else z:g} ft)", "lb/ft²", None,
               s.igm_stress, pb.sv(zm if at_mid else z) - pb.sv(zs), check=False, digits=1)
         C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], s.fs_unit * 2000, None, digits=1)
-    chain_checks(C)

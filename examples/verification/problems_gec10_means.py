@@ -13,7 +13,7 @@ the one-foot slices' middles against the integrals, or of the sheet's samples ag
 import math
 
 from problems import problem, R, jpass, jrow, walk_keys
-from problems_gec10 import chain_checks, compare_checks, sheet, zone_steps
+from problems_gec10 import sheet, zone_steps
 from independent import published_gec10 as PG
 from independent.capacity import Published
 from independent.project import SAND
@@ -144,7 +144,6 @@ def p51(C):
           "scour is σ′v,pre(z) − σ′v,pre(6 ft).")
     C.say(RULE + " The base's N̄60 is the mean of the steps L + 1 to L + 2B. The load-settlement walk "
           "takes each layer's unit side resistance of this shaft over the layer.")
-    chain_checks(C)
     for il, a, b in pb.layer_parts(L):
         part_keys(C, pb, il, a, b)
     qs_pub, fqs_pub = layer_sides(C, pb, L, B)
@@ -179,7 +178,6 @@ def p52(C):
           "not rounded; the sand above (8 to 20 ft below the scour, φ′ from (N1)60) takes its angle "
           "rounded to a whole degree (halves away from zero), the worked example's table holding whole "
           "degrees. " + RULE)
-    chain_checks(C)
     (il1, a1, b1), (il2, a2, b2) = pb.layer_parts(L)[:2]
     st, s, integral, slices = part_keys(C, pb, il1, a1, b1, shown=[
         ("φ′ from (N1)60 before rounding", "friction_angle_before_rounding", "°", 3),
@@ -203,7 +201,6 @@ def p52(C):
         C.failures.append("layer 2: a given φ′ marked as rounded")
     e2_side = (106.1, sheet("E2", 106.1) + R["pi"])
     layer_sides(C, pb, L, B, published={il2.n: e2_side})
-    compare_checks(C)
     C.say("The per-step form gives 104.7 tons for the same layer (problem 29): the layer means give "
           "1.3 % more.")
 
@@ -244,7 +241,6 @@ def e11(C, rounded):
     pb = Published(C.p)
     g = C.passes[0]
     L, B = g.design["length"], g.D
-    chain_checks(C)
     (sand, a1, b1), (clay, a2, b2) = pb.layer_parts(L)
     reason, fs_bound = e11_bounds(pb, sand, a1, b1)
     pub = dict(E11_SAND)
@@ -291,7 +287,6 @@ def p53(C):
     pb, factored, why = e11(C, rounded=False)
     resistance_check(C, 190, factored, why)
     g = C.passes[0]
-    compare_checks(C)
     # KORVA's walk puts the top layer's first t-z curve at the ground, where its capacity profile
     # starts from zero, and the next at a quarter of the layer (7.5 ft): the side load rises from
     # zero between them, where the sand's f~s~ on its means is uniform from the ground.

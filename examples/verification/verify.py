@@ -28,27 +28,54 @@ import tempfile
 
 sys.dont_write_bytecode = True     # leave no caches in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
+PACKAGE = os.path.join(HERE, "..", "calculation-package.kv8d")
 sys.path.insert(0, HERE)
 
 from independent.check import Context, TOL            # noqa: E402
+from independent.members import track, unread          # noqa: E402
+from independent.outputs import check_files, KNOWN_FAULTS  # noqa: E402
+from independent import package                         # noqa: E402
+from independent.package import PackageProblem          # noqa: E402
 from independent.project import write_project, TYPE_NAMES, number  # noqa: E402
 from problems import PROBLEMS, PATHS                   # noqa: E402
 import chapter                                         # noqa: E402
 from independent import sources                        # noqa: E402
 
 
-def run(runner, problem, scratch):
+def run(runner, problem, scratch, timeout=600):
     path = os.path.join(scratch, problem.name + ".kv8d")
     with open(path, "w", encoding="ascii", newline="") as fh:
         fh.write(write_project(problem.project))
     proc = subprocess.run([runner, "-q", "--json", path], cwd=scratch, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, timeout=600)
+                          stderr=subprocess.PIPE, timeout=timeout)
     out = os.path.join(scratch, problem.name + ".json")
     if not os.path.exists(out):
         raise RuntimeError(f"the runner returned {proc.returncode} and wrote no results: "
                            f"{proc.stderr.decode(errors='replace').strip()}")
     with open(out, encoding="utf-8") as fh:
         return json.load(fh)
+
+
+def verify(pr, runner, scratch, timeout):
+    """Runs a problem and checks every output of the run: the Context of its checks."""
+    pdf = None
+    if isinstance(pr, PackageProblem):
+        path, pdf = package.run(runner, pr, scratch, timeout)
+        with open(os.path.join(scratch, pr.name + ".json"), encoding="utf-8") as fh:
+            results = json.load(fh)
+    else:
+        path = os.path.join(scratch, pr.name + ".kv8d")
+        results = run(runner, pr, scratch, timeout)
+    results, reg = track(results)
+    C = Context(pr, results, path)
+    C.generic()
+    pr.explain(C)
+    report = check_files(C, os.path.join(scratch, pr.name))
+    if pdf is not None:
+        package.check_pdf(C, pdf, report)
+    for member, n in unread(results, reg).items():
+        C.failures.append(f"JSON member {member} ({n}) not checked")
+    return C
 
 
 def write_projects():
@@ -79,6 +106,8 @@ def main():
     ap.add_argument("--only", nargs="*")
     ap.add_argument("--write-projects", action="store_true")
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--fail-fast", action="store_true")
+    ap.add_argument("--timeout", type=float, default=600)
     args = ap.parse_args()
     if args.write_projects:
         write_projects()
@@ -101,18 +130,18 @@ def main():
     if unknown:
         failures.append("unknown paths: " + ", ".join(sorted(unknown)))
     try:
-        for pr in PROBLEMS:
+        for pr in PROBLEMS + [PackageProblem(PACKAGE)]:
             if args.only and not any(o in pr.name for o in args.only):
                 continue
             try:
-                C = Context(pr, run(runner, pr, scratch))
-                C.generic()
-                pr.explain(C)
+                C = verify(pr, runner, scratch, args.timeout)
             except Exception as e:  # a problem that cannot be run or computed is a failure
                 import traceback
                 traceback.print_exc()
                 failures.append(f"{pr.name}: {type(e).__name__}: {e}")
                 print(f"FAIL {pr.name}: {e}")
+                if args.fail_fast:
+                    break
                 continue
             done.append(C)
             n = sum(v[0] for v in C.bulk.values())
@@ -122,9 +151,15 @@ def main():
             for k in C.keys:
                 if args.verbose:
                     print("      " + chapter.key_line(k))
-            for f in C.failures:
+            for fault, details in C.known_faults.items():
+                print(f"      known ({fault}): {details[0]}" + (f" and {len(details) - 1} more" if len(details) > 1 else ""))
+            for f in C.failures[:50]:
                 print(f"      differs: {f}")
-                failures.append(f"{pr.name}: {f}")
+            if len(C.failures) > 50:
+                print(f"      ... and {len(C.failures) - 50} more")
+            failures += [f"{pr.name}: {f}" for f in C.failures]
+            if failures and args.fail_fast:
+                break
         if args.markdown:
             with open(args.markdown, "w", encoding="utf-8") as fh:
                 fh.write(chapter.markdown(done, PATHS, PROBLEMS))

@@ -2,9 +2,11 @@
 
 Every check compares one value printed by KORVA (read from its JSON results, full precision) with
 the value the independent code computes from the problem's inputs by KORVA's stated rule. The
-tolerance is 0.05 % of the larger magnitude; a value of zero must be zero within 1e-9 of the
-problem's scale. Where the rule departs from the published method, the published value is
-printed beside it with the reason; that difference is reported, not checked.
+tolerance is 0.01 % of the larger magnitude (the JSON results carry every digit; the largest
+difference of a value to its rule is some 0.004 %, from the walk's iterations); a value of zero
+must be zero within 1e-9 of the problem's scale. Where the rule departs from the published
+method, the published value is printed beside it with the reason; that difference is reported,
+not checked (a published value shown without a reason must agree within 0.05 %).
 """
 
 import math
@@ -12,8 +14,12 @@ import math
 from .rules import RuleAnalysis
 from .reasons import as_reason
 from .settlement import soil_curves, socket_curve, charts as chart_loads, SOIL_TIPS
+from .members import same, count, check_members, tz_curves, coef_left_zero, by_line, points
+from .printing import side_method, averaged_below
+from .gec10_outputs import step_fields, settings_of
 
-TOL = 0.0005
+TOL = 0.0001            # KORVA against its rule
+PUBLISHED_TOL = 0.0005  # a published value shown without a reason for a difference
 
 
 def rel(a, b):
@@ -30,10 +36,13 @@ def within(korva, rule, scale=1.0):
 class Context:
     """One problem: its inputs, its run and its checks."""
 
-    def __init__(self, problem, results):
+    def __init__(self, problem, results, project_path=None):
         self.problem = problem
         self.p = problem.project
         self.res = results
+        self.project_path = project_path
+        self.settings = settings_of(self.p)     # the project file's settings section
+        self.known_faults = {}
         self.an = RuleAnalysis(self.p)
         self.passes = self.an.run()
         self.f = self.an.inp.f
@@ -60,7 +69,8 @@ class Context:
 
     def key(self, quantity, unit, korva, rule, published=None, reason="", digits=2, check=True):
         """A value shown in the chapter: KORVA against its rule (checked) and the published
-        method (checked against the bound of the stated reason; without a reason within TOL)."""
+        method (checked against the bound of the stated reason; without a reason within
+        PUBLISHED_TOL)."""
         ok = self.check("key values", quantity, korva, rule) if check else True
         shown = korva if korva is not None else rule
         why = as_reason(reason)
@@ -68,7 +78,7 @@ class Context:
             d = abs(shown - published)
             scale = max(abs(shown), abs(published))
             if why is None:
-                if d > TOL * scale + 1e-9:
+                if d > PUBLISHED_TOL * scale + 1e-9:
                     self.failures.append(f"{quantity}: differs from the published method "
                                          f"({shown!r} against {published!r}) without a stated reason")
             elif why.bound is None:
@@ -92,14 +102,23 @@ class Context:
     def stress(self, psf):
         return psf * self.f.out_stress
 
+    def known(self, fault, detail):
+        """A difference of the program's output from its manual that is known and reported
+        (KNOWN_FAULTS): listed, not failed. A value that matches neither the manual nor the known
+        fault still fails."""
+        self.known_faults.setdefault(fault, []).append(detail)
+
     # -- the generic checks: everything KORVA printed for the problem --
     def generic(self):
         res, an = self.res, self.an
         self.check("run", "run status", res["status"]["code"], 0)
         pj_all = res["passes"]
-        self.check("run", "number of passes", len(pj_all), len(self.passes))
+        same(self, "run", "number of passes", len(pj_all), len(self.passes))
         self.estimates()
-        for i, (g, pj) in enumerate(zip(self.passes, pj_all)):
+        for i, g in enumerate(self.passes):
+            if i >= len(pj_all):
+                break
+            pj = pj_all[i]
             tag = f"pass {i + 1}"
             self.check("passes", f"{tag} stem diameter", pj["stem_diameter"], self.L(g.D))
             self.check("passes", f"{tag} base diameter", pj["base_diameter"], self.L(g.BD))
@@ -111,12 +130,17 @@ class Context:
             self.settlement(i, tag, g, pj)
         if self.an.inp.charts:
             self.charts()
+        else:
+            same(self, "design charts", "design charts", res["design_charts"], None)
         self.most_efficient()
+        check_members(self)
 
     def estimates(self):
         """The values the estimation pass fills in, as the echo of the input prints them."""
         inp = self.an.inp
-        for il, lj in zip(inp.layers, self.res["project"]["layers"]):
+        layers = self.res["project"]["layers"]
+        count(self, "estimates", "layers", layers, len(inp.layers))
+        for il, lj in zip(inp.layers, layers):
             par = lj["parameters"]
             tag = f"layer {il.n}"
             if il.kind == 1:
@@ -132,34 +156,54 @@ class Context:
 
     def trace(self, tag, g, pj):
         steps = pj["trace"]
-        self.check("depth steps", f"{tag} number of depth steps", len(steps), len(g.steps))
-        llast = g.rows[-1]["length"] if g.rows else 0
-        full_last = max(r["length"] for r in g.rows) if g.rows else 0
-        for st, s in zip(steps, g.steps):
+        count(self, "depth steps", f"{tag} depth steps", steps, len(g.steps))
+        deepest = g.steps[-1].depth if g.steps else 0
+        for n, s in enumerate(g.steps):
+            if n >= len(steps):
+                break
+            st = steps[n]
             z = s.depth
+            il = s.layer
             w = f"{tag} step {z:g} ft"
             self.check("depth steps", w + " depth", st["depth"], self.L(z))
+            same(self, "depth steps", w + " layer", st["layer"], il.n)
             self.check("depth steps", w + " effective stress", st["effective_stress"], self.stress(s.sigv), 1e3)
+            fields = step_fields(self, s, il) if self.an.inp.gec10 else None
+            if fields is None:
+                coef = None if il.kind in (5, 6) else s.K if (il.kind == 1 and il.iside == 3) else s.coef
+                angle = (s.phi_deg if il.iside == 3 else s.delta_deg) if il.kind == 1 else 0.0
+                fields = (side_method(il), coef, angle, coef_left_zero(self.p.layers[il.n - 1]))
+            method, coef, angle, estimated = fields
+            same(self, "depth steps", w + " side method", st["side_method"], method)
+            if coef is None:
+                same(self, "depth steps", w + " side coefficient", st["side_coefficient"], None)
+            else:
+                self.check("depth steps", w + " side coefficient", st["side_coefficient"], coef)
+            same(self, "depth steps", w + " side coefficient estimated", st["side_coefficient_estimated"], estimated)
+            self.check("depth steps", w + " angle", st["angle"], angle, 90)
             self.check("depth steps", w + " unit side resistance", st["unit_side_resistance"], self.stress(s.fs_unit * 2000), 1e3)
+            if il.tranlm >= 1e10:
+                same(self, "depth steps", w + " side limit", st["unit_side_resistance_limit"], None)
+            else:
+                self.check("depth steps", w + " side limit", st["unit_side_resistance_limit"], self.stress(il.tranlm), 1e3)
             self.check("depth steps", w + " side resistance", st["side_resistance"], self.load(s.QS), 1e2)
             self.check("depth steps", w + " base resistance", st["base_resistance"], self.load(s.QB), 1e2)
-            if s.AB > 0 and s.QB > 1e-4:
-                self.check("depth steps", w + " unit base resistance", st["unit_base_resistance"],
-                           self.stress(s.QB / s.AB * 2000), 1e3)
-        # the base resistance averaged below a base at each row's depth
-        for r in g.rows:
-            st = next((x for x in steps if abs(x["depth"] - self.L(r["length"])) < 1e-6), None)
-            if st is not None and self.an.inp.kcycl == 1:
-                self.check("depth steps", f"{tag} averaged base at {r['length']} ft",
-                           st["averaged_base_resistance"], self.load(r["qb"]), 1e2)
+            self.check("depth steps", w + " unit base resistance", st["unit_base_resistance"],
+                       self.stress(s.QB / s.AB * 2000) if s.AB > 0 else 0.0, 1e3)
+            avg = averaged_below(self.an, g, z)
+            self.check("depth steps", w + " averaged base resistance", st["averaged_base_resistance"],
+                       self.load(avg), 1e2)
 
     ROW_KEYS = ("qs", "qb", "qu", "qs_plus_qb_over_fsb", "allowable", "factored_qs", "factored_qb",
                 "factored_qu")
 
     def rows(self, tag, g, pj):
         rows = pj["rows"]
-        self.check("table rows", f"{tag} number of rows", len(rows), len(g.rows))
-        for rj, r in zip(rows, g.rows):
+        count(self, "table rows", f"{tag} rows", rows, len(g.rows))
+        for n, r in enumerate(g.rows):
+            if n >= len(rows):
+                break
+            rj = rows[n]
             w = f"{tag} row {r['length']} ft"
             self.check("table rows", w + " length", rj["length"], self.L(r["length"]))
             self.check("table rows", w + " volume", rj["volume"], r["volume"] * self.f.out_volume, 10)
@@ -174,78 +218,129 @@ class Context:
         if kind in SOIL_TIPS:
             w, out = soil_curves(self.an, g)
             self.curves[i] = (w, out)
-            if ls["method"] != "t_z":
-                self.failures.append(f"{tag}: load-settlement method {ls['method']}, rule t_z")
-            for cj in ls["curves"]:
-                mine = out[cj["line"]]["rows"]
+            same(self, "load-settlement", f"{tag} load-settlement method", ls["method"], "t_z")
+            same(self, "load-settlement", f"{tag} members", sorted(ls), ["curves", "method", "q_w_curves", "t_z_curves"])
+            for line, cj in by_line(self, "load-settlement", f"{tag} curves", ls["curves"]):
+                mine = out[line]["rows"]
                 scale = max(abs(m[0]) for m in mine)
-                for n, (rj, rm) in enumerate(zip(cj["rows"], mine)):
-                    for k, v in zip(("head_load", "head_movement", "tip_load", "tip_movement"), rm):
-                        self.check("load-settlement", f"{tag} {cj['line']} row {n + 1} {k}", rj[k], v,
-                                   scale if "load" in k else 1e-3)
-            for tzj in ls["t_z_curves"]:
-                c = out[tzj["line"]]["curves"]
-                self.check("t-z and q-w curves", f"{tag} {tzj['line']} number of t-z curves",
-                           len(tzj["curves"]), len(c.depths))
-                for J, cc in enumerate(tzj["curves"]):
-                    self.check("t-z and q-w curves", f"{tag} {tzj['line']} curve {J + 1} depth", cc["depth"], c.depths[J] / 12 * self.f.out_length)
-                    self.check("t-z and q-w curves", f"{tag} {tzj['line']} curve {J + 1} f_max",
-                               cc["max_load_transfer"], c.fmax[J] * self.f.tz, 1e2)
-                    for k in range(10):
-                        self.check("t-z and q-w curves", f"{tag} curve {J + 1} point {k + 1}",
-                                   cc["load_transfer"][k], c.T[J][k] * self.f.tz, 1e2)
-                        self.check("t-z and q-w curves", f"{tag} curve {J + 1} movement {k + 1}",
-                                   cc["movement"][k], c.Z[J][k] * self.f.ls_move, 1e-2)
-            for qw in ls["q_w_curves"]:
-                c = out[qw["line"]]["curves"]
-                for k in range(10):
-                    self.check("t-z and q-w curves", f"{tag} {qw['line']} q-w load {k + 1}", qw["load"][k],
-                               c.Q[k] * self.f.ls_load, 1e2)
-                    self.check("t-z and q-w curves", f"{tag} {qw['line']} q-w movement {k + 1}", qw["movement"][k],
-                               c.W[k] * self.f.ls_move, 1e-2)
+                count(self, "load-settlement", f"{tag} {line} rows", cj["rows"], len(mine))
+                for n, rm in enumerate(mine[:len(cj["rows"])]):
+                    rj = cj["rows"][n]
+                    for key, v in zip(("head_load", "head_movement", "tip_load", "tip_movement"), rm):
+                        self.check("load-settlement", f"{tag} {line} row {n + 1} {key}", rj[key], v,
+                                   scale if "load" in key else 1e-3)
+            for line, tzj in by_line(self, "t-z and q-w curves", f"{tag} t-z lines", ls["t_z_curves"]):
+                c = out[line]["curves"]
+                want = [dict(depth=c.depths[J] / 12, kind=c.types[J], fmax=c.fmax[J], T=c.T[J], Z=c.Z[J])
+                        for J in range(len(c.depths))]
+                tz_curves(self, f"{tag} t-z {line}", tzj["curves"], want, self.f)
+            for line, qw in by_line(self, "t-z and q-w curves", f"{tag} q-w lines", ls["q_w_curves"]):
+                c = out[line]["curves"]
+                points(self, f"{tag} {line} q-w", qw["load"], qw["movement"], c.Q, c.W, self.f.ls_load, 1e2)
         else:
             method, rows, info = socket_curve(self.an, g)
             self.curves[i] = (method, rows, info)
-            if ls["method"] != method:
-                self.failures.append(f"{tag}: socket method {ls['method']}, rule {method}")
-            cj = ls["curves"][0]
+            same(self, "socket curve", f"{tag} socket method", ls["method"], method)
+            same(self, "socket curve", f"{tag} members", sorted(ls), ["curves", "method", "socket_values"])
+            curves = ls["curves"]
+            count(self, "socket curve", f"{tag} curves", curves, 1)
+            if not curves:
+                return
+            cj = curves[0]
+            same(self, "socket curve", f"{tag} line", cj["line"], "socket")
             scale = max(abs(r[0]) for r in rows)
-            for n, (rj, rm) in enumerate(zip(cj["rows"], rows)):
+            count(self, "socket curve", f"{tag} rows", cj["rows"], len(rows))
+            for n, rm in enumerate(rows):
+                if n >= len(cj["rows"]):
+                    break
+                rj = cj["rows"][n]
                 self.check("socket curve", f"{tag} row {n + 1} head load", rj["head_load"], rm[0], scale)
                 self.check("socket curve", f"{tag} row {n + 1} head movement", rj["head_movement"], rm[1], 1e-3)
                 if method == "rock":
                     self.check("socket curve", f"{tag} row {n + 1} column 3", rj["tip_load"], rm[2], scale)
                     self.check("socket curve", f"{tag} row {n + 1} column 4", rj["tip_movement"], rm[3], 1e-3)
+                else:
+                    self.check("socket curve", f"{tag} row {n + 1} column 3", rj["tip_load"], 0.0, scale)
+                    self.check("socket curve", f"{tag} row {n + 1} column 4", rj["tip_movement"], 0.0, 1e-3)
             sv = ls["socket_values"]
+            L = g.design["length"]
+            self.check("socket curve", f"{tag} socket length", sv["socket_length"], self.L(L))
             self.check("socket curve", f"{tag} socket side resistance", sv["side_resistance"], self.load(g.design["qs"]), 1e2)
-            self.check("socket curve", f"{tag} socket base resistance", sv["base_resistance"], self.load(self.an.averaged(g, g.design["length"])), 1e2)
+            self.check("socket curve", f"{tag} socket base resistance", sv["base_resistance"], self.load(self.an.averaged(g, L)), 1e2)
+            keys = ["base_resistance", "side_resistance", "socket_length"]
             if method == "weak_rock":
+                keys += ["side_resistance_above_weak_rock", "weak_rock_mean_modulus", "weak_rock_steps"]
                 self.check("socket curve", f"{tag} side above the weak rock", sv["side_resistance_above_weak_rock"],
                            self.load(g.qsw), 1e2)
+                # the running mean of Ei over the evaluations of the socket curve, all at the tip
+                same(self, "socket curve", f"{tag} weak-rock steps", sv["weak_rock_steps"], len(info["q"]))
+                self.check("socket curve", f"{tag} weak-rock mean modulus", sv["weak_rock_mean_modulus"],
+                           info["q"][-1]["Ei"] / (self.f.modulus_psi * 144 / 2000))
+            same(self, "socket curve", f"{tag} socket values", sorted(sv), sorted(keys))
 
     def charts(self):
         dc = self.res["design_charts"]
         inp = self.an.inp
         self.chart_values = {}
+        lmin, lstep, dstep, settlements = inp.p.charts
+        same(self, "design charts", "members", sorted(dc), ["diameters", "lengths", "loads", "settlements"])
+        count(self, "design charts", "settlements", dc["settlements"], len(settlements))
+        for m, s in enumerate(settlements):
+            if m < len(dc["settlements"]):
+                self.check("design charts", f"settlement {m + 1}", dc["settlements"][m], s)
+        diameters = sorted({(g.diameter_index, g.D) for g in self.passes})
+        lengths = sorted({(g.length_index, g.design["length"]) for g in self.passes})
+        count(self, "design charts", "diameters", dc["diameters"], len(diameters))
+        count(self, "design charts", "lengths", dc["lengths"], len(lengths))
+        for k, (_, D) in enumerate(diameters):
+            if k < len(dc["diameters"]):
+                self.check("design charts", f"diameter {k + 1}", dc["diameters"][k], self.L(D))
+        for k, (_, L) in enumerate(lengths):
+            if k < len(dc["lengths"]):
+                self.check("design charts", f"length {k + 1}", dc["lengths"][k], self.L(L))
+        loads = dc["loads"]
+        count(self, "design charts", "load tables", loads, len(settlements))
+        for m in range(min(len(loads), len(settlements))):
+            count(self, "design charts", f"settlement {m + 1} diameters", loads[m], len(diameters))
+            for d in range(min(len(loads[m]), len(diameters))):
+                count(self, "design charts", f"settlement {m + 1} diameter {d + 1} lengths", loads[m][d], len(lengths))
         for i, g in enumerate(self.passes):
             w, out = self.curves[i]
             res = chart_loads(self.an, g, out["trend"]["rows"])
             self.chart_values[(g.length_index, g.diameter_index)] = res
             for m, r in enumerate(res):
-                korva = dc["loads"][m][g.diameter_index - 1][g.length_index - 1]
+                try:
+                    korva = loads[m][g.diameter_index - 1][g.length_index - 1]
+                except IndexError:
+                    continue
                 self.check("design charts", f"chart load S={r['settlement']} D={g.D:g} L={g.design['length']}",
                            korva, r["load_out"], 1e2)
 
-    def most_efficient(self):
-        me = self.res.get("most_efficient_shaft")
-        if not me:
-            return
+    def best(self):
+        """The most efficient shaft: the highest QU per volume at the design length of its pass."""
         best = None
         for g in self.passes:
             r = g.design
-            if best is None or r["qu_per_volume"] > best[1]["qu_per_volume"]:
+            if r is not None and (best is None or r["qu_per_volume"] > best[1]["qu_per_volume"]):
                 best = (g, r)
+        return best
+
+    def most_efficient(self):
+        me = self.res["most_efficient_shaft"]
+        best = self.best()
+        if best is None:
+            same(self, "most efficient shaft", "most efficient shaft", me, None)
+            return
         g, r = best
+        if me is None:
+            self.failures.append("most efficient shaft: missing")
+            return
+        same(self, "most efficient shaft", "members", sorted(me),
+             sorted(["stem_diameter", "base_diameter", "length", "volume", "qu", "qu_per_volume"]))
         self.check("most efficient shaft", "most efficient: stem", me["stem_diameter"], self.L(g.D))
+        self.check("most efficient shaft", "most efficient: base", me["base_diameter"], self.L(g.BD))
         self.check("most efficient shaft", "most efficient: length", me["length"], self.L(r["length"]))
+        self.check("most efficient shaft", "most efficient: volume", me["volume"], r["volume"] * self.f.out_volume, 10)
         self.check("most efficient shaft", "most efficient: QU", me["qu"], self.load(r["qu"]), 1e2)
+        self.check("most efficient shaft", "most efficient: QU/volume", me["qu_per_volume"],
+                   r["qu_per_volume"] * self.f.out_load / self.f.out_volume, 10)
