@@ -155,6 +155,30 @@ class MainFormTest : public QObject {
     QVERIFY(f.ShowTzCurves());
   }
 
+  // A run that ends with errors leaves its results and no scratch files (.kv8q, .kv8t and
+  // .kv8w, "names.dat", "TZDIAM.DAT"): not while its messages are read (they were there
+  // until the last message was answered), nor afterwards.
+  void runWithErrorsLeavesNoScratchFiles() {
+    QTemporaryDir dir;
+    TMainForm f;
+    openExample(dir, f);
+    f.Project().data.PrintTZCurves = 1;  // a t-z curve below the strength curve: status 2
+    f.Project().tables.TblTZDepth.SetFloatValue(korva::project::kColTZDepth, 0, 500);
+    const QStringList scratch{"*.kv8q", "*.kv8t", "*.kv8w", "names.dat", "TZDIAM.DAT"};
+    QStringList left;
+    f.information = [&](const QString& t) {
+      messages << t;
+      left << QDir(dir.path()).entryList(scratch);
+    };
+    f.CompRunClick();
+    QVERIFY2(!messages.isEmpty() && messages.first().startsWith("Computations are completed, but there may be errors."),
+             qPrintable(messages.join(" | ")));
+    left << QDir(dir.path()).entryList(scratch);
+    QCOMPARE(left, QStringList());
+    QVERIFY(QFile::exists(dir.filePath("example.kv8o")));
+    QVERIFY(QFile::exists(dir.filePath("example.kv8p")));
+  }
+
   // After a run of the bundled example the export offers what the Graphics menu offers and
   // writes a workbook with a data sheet and a chart sheet per graph.
   void exportAfterRun() {
