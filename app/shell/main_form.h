@@ -145,6 +145,8 @@ class TMainForm : public QMainWindow {
   // Shows a modal dialog of the window; returns QDialog::Accepted or Rejected.
   std::function<int(QDialog& dialog)> execDialog;
   // Opens a document in the desktop's default application; false when none could be started.
+  // By default through the desktop's opener, which may find no application only after this
+  // returns: a message then says what to install or set.
   std::function<bool(const QString& file)> openDocument;
 
   // The "Export to Excel" dialog (created with the window), made ready to be shown: its
