@@ -1254,6 +1254,16 @@ bool ProjectOrResultFile(const QString& file) {
 void TMainForm::ExportCalculationReport() {
   CommitActiveChild();
   if (!showOutput_) return;
+  // The document is made from the project file: changes not saved yet (Report Information,
+  // say) are in it only when they are saved first.
+  if (DataChanged()) {
+    const int answer = askYesNoCancel(
+        "The calculation report is made from the project file, and the project has changes that are "
+        "not saved.\r\rSave them first, so that the report has them?\r(No: the report of the project "
+        "as last saved.)");
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+    if (answer == QMessageBox::Yes && (!FileSave() || !showOutput_)) return;
+  }
   const std::string projectFile = project_.data.FileName;
   const QString chosen = chooseReportName(Q(report::ReportFileFor(projectFile)));
   if (chosen.isEmpty()) return;

@@ -102,7 +102,9 @@ class TMainForm : public QMainWindow {
   // Runs the analysis on the current project.
   void CompRunClick();
   // File > Export Calculation Report (PDF)...: asks for the file and the parts, writes the
-  // document of the loaded results and opens it.
+  // document of the loaded results and opens it. The document is made from the project file:
+  // with changes not saved it first asks to save them (Yes saves, No makes it of the project
+  // as saved, Cancel makes none).
   void ExportCalculationReport();
   // Closes every child window.
   void HideAll();
