@@ -176,13 +176,15 @@ EngineRunResult RunEngineIn(const fs::path& library, const RunFiles& files, cons
   }
 
   result.status = entry(1);
-  if (after_call) after_call(result.status);
-
+  // The engine has merged its scratch files into the results, whatever the run's end: they
+  // go before anything else happens (the caller's messages, which wait for the user, or a
+  // failure of what follows would leave them beside the project).
   for (const fs::path& p : {fs::path("TZDIAM.DAT"), files.tz_scratch, files.plot_scratch1,
                             files.plot_scratch2})
     fs::remove(p, ec);
   lib.Close();
   fs::remove("names.dat", ec);
+  if (after_call) after_call(result.status);
   return result;
 }
 

@@ -87,9 +87,10 @@ struct EngineRunResult {
 //  1. makes the project's directory current and writes "names.dat" there;
 //  2. loads `library` by its absolute path and looks up IKORVA (on failure "names.dat"
 //     stays and nothing else happens);
-//  3. calls IKORVA(1); then `after_call(status)` when given (the program reads the results);
+//  3. calls IKORVA(1);
 //  4. deletes "TZDIAM.DAT" and the three scratch files, unloads the library and deletes
-//     "names.dat".
+//     "names.dat", whatever the status;
+//  5. calls `after_call(status)` when given (the program tells the user and reads the results).
 // The current directory stays the project's directory. Throws std::runtime_error, before
 // anything is written, when the project is one of the files the run writes
 // (ProjectOutputClash), and when "names.dat" cannot be written or the directory cannot be
@@ -99,7 +100,7 @@ EngineRunResult RunEngine(const std::filesystem::path& library, const std::files
                           const RunOptions& options = {});
 
 // RunEngine with `files` as "names.dat" names them and `directory` as the current directory
-// (where the engine's fixed-name files go and "names.dat" is written): the same steps 1 to 4.
+// (where the engine's fixed-name files go and "names.dat" is written): the same steps 1 to 5.
 EngineRunResult RunEngineIn(const std::filesystem::path& library, const RunFiles& files,
                             const std::filesystem::path& directory,
                             const std::function<void(std::int32_t)>& after_call = {},

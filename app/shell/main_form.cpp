@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -62,6 +63,39 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The dialogs' "\r" line breaks become real ones on screen.
 QString Lines(QString s) { return s.replace('\r', '\n'); }
+
+// What to install or set when no program shows `file`: a PDF viewer for the manuals and the
+// calculation report, a text editor for the project and result files.
+QString NoViewerAdvice(const QString& file) {
+  if (QFileInfo(file).suffix().compare("pdf", Qt::CaseInsensitive) == 0)
+    return "No program to show PDF documents was found. Install a PDF viewer (for example Evince, "
+           "Okular or MuPDF) that the desktop opens PDF files with.";
+  return "No program to show text files was found. Enter a text editor (for example gedit, kate or "
+         "mousepad) under Text Editor in Data > Control Options..., or install one that the desktop "
+         "opens text files with.";
+}
+
+// Opens `file` with the desktop's program for its type. The desktop's opener (xdg-open) looks
+// for that program after it has started and may find none: `failed` is then called, later.
+// False when the opener itself cannot be started.
+bool OpenWithDesktop(const QString& file, QObject* context, const std::function<void()>& failed) {
+  const QString opener = QStandardPaths::findExecutable("xdg-open");
+  if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  // No parent: a viewer the opener runs in its foreground stays open when the program ends.
+  auto* process = new QProcess;
+  process->setProgram(opener);
+  process->setArguments({file});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  QObject::connect(process, &QProcess::finished, context, [failed](int code, QProcess::ExitStatus status) {
+    if (status != QProcess::NormalExit || code != 0) failed();
+  });
+  process->start();
+  if (process->waitForStarted()) return true;
+  delete process;
+  return false;
+}
 
 // An entry of a numbered list in a menu (recent files, windows): "&1 text" to "&9 text" and
 // "1&0 text" are chosen by their digit; later numbers have no mnemonic, which would repeat one
@@ -148,7 +182,9 @@ TMainForm::TMainForm(QWidget* parent)
     return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
   };
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
-  openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+  openDocument = [this](const QString& file) {
+    return OpenWithDesktop(file, this, [this, file] { information(file + "\r" + NoViewerAdvice(file)); });
+  };
 
   // The editor setting is read at creation; the recent files when the window is shown.
   wordProcessor_ = QSettings(kOrganisation, kApplication).value(QString(kVersion) + "/Word Processor").toString();
@@ -376,7 +412,7 @@ void TMainForm::CreateMenus() {
     const std::filesystem::path f = DocumentPath(Std(file));
     if (f.empty()) information(QString("The %1 (\"%2\") is not installed.").arg(name, file));
     else if (!openDocument(Q(f.string())))
-      information(QString("The %1 is at\r%2\rNo program to show PDF documents was found.").arg(name, Q(f.string())));
+      information(QString("The %1 is at\r%2\r").arg(name, Q(f.string())) + NoViewerAdvice(Q(f.string())));
   };
   help->addAction("&User's Manual", this, [manual] { manual("User's Manual", "Korva 2017 Users Manual.pdf"); });
   help->addAction("&Technical Manual", this,
@@ -1118,7 +1154,10 @@ void TMainForm::StartEditor(const QString& file) {
   } else {
     ok = openDocument(file);
   }
-  if (!ok) information("An error occurred in running the Word Processor");
+  if (ok) return;
+  if (wordProcessor_.isEmpty()) information(file + "\r" + NoViewerAdvice(file));
+  else information("An error occurred in running the Word Processor \"" + wordProcessor_ +
+                   "\".\rCheck the Text Editor in Data > Control Options...");
 }
 
 bool TMainForm::LoadResults(const QString& plotFile, bool reportErrors) {
@@ -1218,6 +1257,16 @@ bool ProjectOrResultFile(const QString& file) {
 void TMainForm::ExportCalculationReport() {
   CommitActiveChild();
   if (!showOutput_) return;
+  // The document is made from the project file: changes not saved yet (Report Information,
+  // say) are in it only when they are saved first.
+  if (DataChanged()) {
+    const int answer = askYesNoCancel(
+        "The calculation report is made from the project file, and the project has changes that are "
+        "not saved.\r\rSave them first, so that the report has them?\r(No: the report of the project "
+        "as last saved.)");
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
+    if (answer == QMessageBox::Yes && (!FileSave() || !showOutput_)) return;
+  }
   const std::string projectFile = project_.data.FileName;
   const QString chosen = chooseReportName(Q(report::ReportFileFor(projectFile)));
   if (chosen.isEmpty()) return;
@@ -1261,7 +1310,7 @@ void TMainForm::ExportCalculationReport() {
     return;
   }
   if (!openDocument(pdf))
-    information("The calculation report was written to\r" + pdf + "\rNo program to show PDF documents was found.");
+    information("The calculation report was written to\r" + pdf + "\r" + NoViewerAdvice(pdf));
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

@@ -102,7 +102,9 @@ class TMainForm : public QMainWindow {
   // Runs the analysis on the current project.
   void CompRunClick();
   // File > Export Calculation Report (PDF)...: asks for the file and the parts, writes the
-  // document of the loaded results and opens it.
+  // document of the loaded results and opens it. The document is made from the project file:
+  // with changes not saved it first asks to save them (Yes saves, No makes it of the project
+  // as saved, Cancel makes none).
   void ExportCalculationReport();
   // Closes every child window.
   void HideAll();
@@ -145,6 +147,8 @@ class TMainForm : public QMainWindow {
   // Shows a modal dialog of the window; returns QDialog::Accepted or Rejected.
   std::function<int(QDialog& dialog)> execDialog;
   // Opens a document in the desktop's default application; false when none could be started.
+  // By default through the desktop's opener, which may find no application only after this
+  // returns: a message then says what to install or set.
   std::function<bool(const QString& file)> openDocument;
 
   // The "Export to Excel" dialog (created with the window), made ready to be shown: its

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "desktop_opener.h"
 #include "engine_run.h"
 #include "main_form.h"
 #include "menu_commands.h"
@@ -45,6 +46,30 @@ class HelpMenuTest : public QObject {
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(opened[0]));
     QVERIFY(messages[0].contains("No program to show PDF documents was found."));
+  }
+
+  // The manual is there, but the desktop has no program for PDF documents: the desktop's
+  // opener says so only after it has started, and a message then names the file and what to
+  // install (nothing happened, and nothing was said). With a viewer, no message.
+  void noViewerSaysWhatToInstall() {
+    TMainForm f;
+    QStringList messages;
+    f.information = [&](const QString& t) { messages << t; };
+    QAction* a = korva::testing_shell::MenuCommand(f, "&Help", "&User's Manual");
+    QVERIFY(a);
+    {
+      korva::testing_shell::TDesktopOpener none(3);
+      a->trigger();
+      QTRY_COMPARE(messages.size(), 1);
+      QCOMPARE(none.Opened().size(), 1);
+      QVERIFY2(messages[0].startsWith(none.Opened()[0]), qPrintable(messages[0]));
+      QVERIFY2(messages[0].contains("Install a PDF viewer"), qPrintable(messages[0]));
+    }
+    korva::testing_shell::TDesktopOpener viewer(0);
+    a->trigger();
+    QTRY_COMPARE(viewer.Opened().size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(messages.size(), 1);
   }
 
   void documentNotInstalled() { QVERIFY(korva::DocumentPath("No Such Manual.pdf").empty()); }

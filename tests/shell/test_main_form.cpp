@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "desktop_opener.h"
 #include "main_form.h"
 #include "menu_commands.h"
 #include "export_dialog.h"
@@ -155,6 +156,57 @@ class MainFormTest : public QObject {
                                  "example.kv8o", "example.kv8p", "example.kv8r", "example.kv8z"}));
     QVERIFY(f.ShowOutput());
     QVERIFY(f.ShowTzCurves());
+  }
+
+  // Computation > Edit Input Text without a text editor set and without a desktop program for
+  // text files, or with an editor that cannot be started: a message says what to set or
+  // install (without the editor nothing happened and nothing was said).
+  void editorCommandSaysWhatToSet() {
+    QTemporaryDir dir;
+    TMainForm f;
+    openExample(dir, f);
+    QAction* edit = korva::testing_shell::MenuCommand(f, "&Computation", "Edit I&nput Text");
+    QVERIFY(edit && edit->isEnabled());
+    f.SetWordProcessor("");
+    {
+      korva::testing_shell::TDesktopOpener none(3);
+      edit->trigger();
+      QTRY_COMPARE(messages.size(), 1);
+      QCOMPARE(none.Opened(), QStringList{dir.filePath("example.kv8d")});
+    }
+    QVERIFY2(messages[0].startsWith(dir.filePath("example.kv8d")) &&
+                 messages[0].contains("under Text Editor in Data > Control Options..., or install one"),
+             qPrintable(messages[0]));
+    f.SetWordProcessor("no-such-editor-here --new-window");
+    edit->trigger();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].startsWith("An error occurred in running the Word Processor \"no-such-editor-here") &&
+                 messages[1].contains("Data > Control Options"),
+             qPrintable(messages[1]));
+  }
+
+  // A run that ends with errors leaves its results and no scratch files (.kv8q, .kv8t and
+  // .kv8w, "names.dat", "TZDIAM.DAT"): not while its messages are read (they were there
+  // until the last message was answered), nor afterwards.
+  void runWithErrorsLeavesNoScratchFiles() {
+    QTemporaryDir dir;
+    TMainForm f;
+    openExample(dir, f);
+    f.Project().data.PrintTZCurves = 1;  // a t-z curve below the strength curve: status 2
+    f.Project().tables.TblTZDepth.SetFloatValue(korva::project::kColTZDepth, 0, 500);
+    const QStringList scratch{"*.kv8q", "*.kv8t", "*.kv8w", "names.dat", "TZDIAM.DAT"};
+    QStringList left;
+    f.information = [&](const QString& t) {
+      messages << t;
+      left << QDir(dir.path()).entryList(scratch);
+    };
+    f.CompRunClick();
+    QVERIFY2(!messages.isEmpty() && messages.first().startsWith("Computations are completed, but there may be errors."),
+             qPrintable(messages.join(" | ")));
+    left << QDir(dir.path()).entryList(scratch);
+    QCOMPARE(left, QStringList());
+    QVERIFY(QFile::exists(dir.filePath("example.kv8o")));
+    QVERIFY(QFile::exists(dir.filePath("example.kv8p")));
   }
 
   // After a run of the bundled example the export offers what the Graphics menu offers and

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <memory>
 
 #include "main_form.h"
+#include "menu_commands.h"
+#include "value_dialogs.h"
 #include "project_file.h"
 #include "report_dialog.h"
 
@@ -394,6 +397,61 @@ class ReportCommandTest : public QObject {
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(out.filePath("shown.pdf")));
     QVERIFY(messages[0].contains("No program to show PDF documents was found."));
+  }
+
+  // Report Information edited after the run and not saved: the document is made from the
+  // project file, so the command asks to save first (it wrote the project as last saved,
+  // without the new fields and the load checks, and said nothing). Cancel writes nothing, No
+  // gives the project as saved, Yes saves and the document has the fields and the checks.
+  void unsavedChangesAreSavedFirst() {
+    QTemporaryDir dir;
+    TMainForm f;
+    const QString pdf = dir.filePath("example.pdf");
+    hook(f, pdf);
+    f.OpenFileName(copyExample(dir), 1);
+    f.CompRunClick();
+    QVERIFY(f.ShowOutput());
+    messages.clear();  // the completion message
+    korva::testing_shell::DataCommand(f, "&Report Information");
+    auto* info = korva::dialogs::TDlgReportInfo::Instance();
+    for (auto [field, text] : {std::pair<QLineEdit*, QString>{info->TextEdit(1), "Harbour Authority"},
+                               std::pair<QLineEdit*, QString>{info->ServiceLoad(), "100"}}) {
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, text);
+    }
+    const QByteArray saved = Read(dir.filePath("example.kv8d"));
+    QStringList asked;
+    int answer = QMessageBox::Cancel;
+    f.askYesNoCancel = [&](const QString& q) {
+      asked << q;
+      return answer;
+    };
+    ReportEntry(f)->trigger();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains("not saved"), qPrintable(asked[0]));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(dialogsShown, 0);
+
+    answer = QMessageBox::No;
+    ReportEntry(f)->trigger();
+    QString text = PageTexts(pdf).join('\n');
+    QVERIFY(!text.isEmpty());
+    QVERIFY(!text.contains("Harbour Authority"));
+    QVERIFY(!text.contains("Loads given"));
+    QCOMPARE(Read(dir.filePath("example.kv8d")), saved);
+    QVERIFY(f.DataChanged());
+
+    answer = QMessageBox::Yes;
+    ReportEntry(f)->trigger();
+    QCOMPARE(asked.size(), 3);
+    QVERIFY(!f.DataChanged());
+    QVERIFY(Read(dir.filePath("example.kv8d")).contains("report.client = Harbour Authority"));
+    text = PageTexts(pdf).join('\n');
+    QVERIFY(text.contains("Harbour Authority"));
+    QVERIFY(text.contains("Loads given"));
+    QCOMPARE(messages, QStringList());
+    f.HideAll();
   }
 };
 
