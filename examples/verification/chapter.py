@@ -213,8 +213,13 @@ def mutation_section():
         with open(record, encoding="utf-8") as fh:
             r = json.load(fh)
         n = len(r["killed"]) + len(r["survived"])
-        out += [f"The last full run recorded (commit {r['commit']}): {len(r['killed'])} of {n} mutations "
-                f"killed ({100 * len(r['killed']) / max(n, 1):.1f} %).", ""]
+        k = len(r["killed"])
+        eq = len([m for m in r["survived"] if m in EQUIVALENT])
+        pending = [m for m in r["survived"] if m in PENDING]
+        out += [f"The last full run recorded (commit {r['commit']}, `--record`): {k} of {n} mutations "
+                f"killed ({100 * k / max(n, 1):.1f} %); {k} of the {n - eq} that change an output "
+                f"({100 * k / max(n - eq, 1):.1f} %). The {len(pending)} pending survivors need a problem "
+                f"of a path no problem runs yet, named in the table.", ""]
     out += ["| Mutation | Slip | Survives because |", "| --- | --- | --- |"]
     for m in MUTATIONS:
         why = (f"equivalent: {EQUIVALENT[m.id]}" if m.id in EQUIVALENT else
