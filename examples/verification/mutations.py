@@ -276,5 +276,4 @@ PENDING = {
     "qw-beyond": "a design settlement beyond the trend curve's last head movement",
     "weak-slump-chart": "weak rock with a slump of 5 in or less and a concrete head of 39.37 ft or more "
                         "(the fluid-concrete chart's corner)",
-    "additional-tz-layer": "t-z curves at the user's depths, one at a layer boundary",
 }

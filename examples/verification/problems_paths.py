@@ -58,7 +58,7 @@ def p38(C):
     C.say("LRFD QS sums φs of each step's layer, LRFD QB = φb of the layer at the tip times QB "
           "(AASHTO: the base factor follows the geomaterial at the base). Top length 2.5 ft, bottom "
           "length 2.5 ft (rounded to 3 ft, KORVA's rule). Below 25 ft sand with N = 55: q~b~ = 30 "
-          "tons/ft² (OR99: 0.6 N60 ≤ 30; KORVA: 30 for N ≥ 50). t-z curves at 4, 10.5, 18 and 26 ft.")
+          "tons/ft² (OR99: 0.6 N60 ≤ 30; KORVA: 30 for N ≥ 50). t-z curves at 4, 10.5, 12 (the boundary of sand and clay: the layer above), 18 and 26 ft.")
     rows, jr = g.rows, jpass(C)["rows"]
     for L, phib in ((10, 0.5), (20, 0.4), (30, 0.45)):
         k = next(n for n, r in enumerate(rows) if r["length"] == L)
@@ -89,6 +89,8 @@ def p38(C):
                 C.check("t-z at own depths", f"{tag} movement {k + 1}", cj["movement"][k], cm["movement"][k] * C.f.ls_move, 1e-2)
                 C.check("t-z at own depths", f"{tag} load transfer {k + 1}", cj["load_transfer"][k],
                         cm["load_transfer"][k] * C.f.tz, 1e2)
+    covers(C, "a t-z depth at a layer boundary (12 ft, sand above clay)",
+           any(any(abs(d - l.bottom) < 1e-9 for l in C.an.inp.layers[:-1]) for d in C.an.inp.tz_depths))
     for d in (10.5, 18):
         cm = next(c for c in mine["trend"] if c["depth"] == d)
         cj = next(c for c in got["trend"] if abs(c["depth"] - d) < 1e-9)

@@ -229,7 +229,7 @@ add(Project("37-uplift-straight", "Verification 37: straight shaft in uplift, sa
 
 add(Project("38-lrfd-layers-tz-depths", "Verification 38: LRFD over three layers, t-z at own depths",
             lrfd=1, top_length=2.5, bottom_length=2.5, water_table=8, load_or_depth=30,
-            tz_depths=[4, 10.5, 18, 26],
+            tz_depths=[4, 10.5, 12, 18, 26],
             layers=[Layer(SAND, 12, dict(gamma=118, N=20), side_procedure=2, phi_side=0.55, phi_base=0.5),
                     Layer(CLAY, 25, dict(gamma=120, cu=1500), phi_side=0.45, phi_base=0.4),
                     Layer(SAND, 45, dict(gamma=125, N=55), side_procedure=2, phi_side=0.6, phi_base=0.45)]))
