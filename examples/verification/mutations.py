@@ -272,7 +272,6 @@ EQUIVALENT = {
 # Mutations that only a problem of a path no problem runs yet can catch: the path it needs.
 PENDING = {
     "sand-base-n50": "a sand base at N = 50 exactly",
-    "beta-cap": "a β method reaching its 2.1 tsf limit",
     "qw-beyond": "a design settlement beyond the trend curve's last head movement",
     "weak-slump-chart": "weak rock with a slump of 5 in or less and a concrete head of 39.37 ft or more "
                         "(the fluid-concrete chart's corner)",

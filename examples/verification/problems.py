@@ -94,6 +94,7 @@ PATHS = [
     ("lrfd-layers", "LRFD over several layers: the base factor of the tip layer"),
     ("tz-user", "t-z curves at the project's own depths"),
     ("sand-base-n50", "Sand base from N of 50 and more"),
+    ("beta-cap", "Sand, β method reaching its limit f_s ≤ 2.1 tons/ft²"),
     ("excl-si", "SI top and bottom lengths"),
     ("clay-nc-slope", "Clay Nc estimated between z = 0 and its limit"),
     ("stress-wt-types", "Effective stress below the water table in gravelly sand, gravel, clay-shale "

@@ -310,3 +310,19 @@ def p48(C):
     fac = q["qu"] * math.tan(math.radians(28)) / 0.57735187
     C.key("α · fa,r/fa from the printed f~s~ at 50 ft", "", jstep(C, 50)["unit_side_resistance"] / fac,
           q["alpha"] * q["red"], None, digits=4)
+
+
+@problem("56-sand-beta-limit", "sand by the β method with β entered as 1.2, the side reaching its "
+         "limit of 2.1 tons/ft²", ["beta-cap", "sand-beta"])
+def p56(C):
+    pb = Published(C.p)
+    C.say("Side: β entered as 1.2 over the layer, f~s~ = β·σ′v ≤ 2.1 tons/ft² (OR99); no water. "
+          "β σ′v reaches 4200 lb/ft² at σ′v = 3500 lb/ft², 28 ft: above it the limit holds. Base "
+          "0.6 N60 = 18 tons/ft² (OR99).")
+    for z in (20, 35):
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000, pb.fs(z),
+              R["mid"](mid_bound(C, z, 125), "σ′v at the step's middle against σ′v at its depth"), digits=1)
+    covers(C, "side steps at the 2.1 tons/ft² limit (β σ′v above it)",
+           any(s.fs == 2.1 and s.coef * s.sigm / 2000 > 2.1 for s in C.passes[0].steps if s.kind == 1))
+    walk_keys(C, pb, reason=R["walk"](3.0))
+

@@ -338,3 +338,7 @@ add(Project("54-gec10-lm-e11-round-phi", "Verification 54: GEC-10 2018 layer mea
 add(Project("55-gec10-scour-in-decomposed-rock", "Verification 55: GEC-10 2018, decomposed rock cut by a 4.5 ft scour",
             method_set=G18, scour_depth=4.5, d_min=3, water_table=10, load_or_depth=20,
             layers=[Layer(IGM_SAND, 50, dict(gamma=125, N=50, nu=0.3, EL=50000, Ds=3))]))
+
+add(Project("56-sand-beta-limit", "Verification 56: sand, beta entered as 1.2, side at its 2.1 tsf limit",
+            water_table=100, load_or_depth=40,
+            layers=[Layer(SAND, 60, dict(gamma=125, N=30), side_procedure=2, coef=(1.2, 1.2))]))
