@@ -326,3 +326,15 @@ def p56(C):
            any(s.fs == 2.1 and s.coef * s.sigm / 2000 > 2.1 for s in C.passes[0].steps if s.kind == 1))
     walk_keys(C, pb, reason=R["walk"](3.0))
 
+
+
+@problem("57-weak-smooth-corner", "clay over smooth weak rock with a slump of 5 in and a concrete head of 40 ft, "
+         "the fluid-concrete chart's corner", ["weak-slump-corner", "weak-smooth"])
+def p57(C):
+    C.say("Clay to 70 ft over weak rock, condition 2 (smooth, closed joints); slump 5 in, the "
+          "chart's first row; at the 80 ft tip zc = 40 ft (its limit), beyond the chart's last "
+          "column (39.37 ft): M = 0.35, the chart's corner, and σn = 150 zc M = 2100 lb/ft².")
+    q = rstep(C, 80).weak
+    covers(C, "the fluid-concrete chart's corner: slump ≤ 5 in, zc ≥ 39.37 ft",
+           q["slump"] <= 5 and q["zc"] >= 39.37 and q["icond"] == 2)
+    weak_keys(C, (75, 80))

@@ -81,7 +81,7 @@ add(Project("14-length-variation", "Verification 14: sand over clay, lengths 40 
 
 add(Project("15-design-charts", "Verification 15: design charts, clay, 2 diameters, 3 lengths",
             d_min=3, d_max=4, water_table=100, load_or_depth=36, top_length=5, bottom_length=3,
-            charts=(26, 5, 1, [0.25, 0.5, 1.0]),
+            charts=(26, 5, 1, [0.25, 0.5, 1.0, 6.0]),
             layers=[Layer(CLAY, 60, dict(gamma=120, cu=1400), dict(gamma=122, cu=2400))]))
 
 add(Project("16-belled-sand-large-base", "Verification 16: belled shaft in compression, sand, large base",
@@ -342,3 +342,8 @@ add(Project("55-gec10-scour-in-decomposed-rock", "Verification 55: GEC-10 2018, 
 add(Project("56-sand-beta-limit", "Verification 56: sand, beta entered as 1.2, side at its 2.1 tsf limit",
             water_table=100, load_or_depth=40,
             layers=[Layer(SAND, 60, dict(gamma=125, N=30), side_procedure=2, coef=(1.2, 1.2))]))
+
+add(Project("57-weak-smooth-corner", "Verification 57: clay over smooth weak rock, slump 5 in, zc 40 ft",
+            water_table=100, load_or_depth=80,
+            layers=[Layer(CLAY, 70, dict(gamma=120, cu=2000)),
+                    Layer(WEAK_ROCK, 100, dict(qu=40000, icond=2, slump=5, delta_c=30, Ds=3, EL=200000, RQD=100))]))
