@@ -216,10 +216,15 @@ def mutation_section():
         k = len(r["killed"])
         eq = len([m for m in r["survived"] if m in EQUIVALENT])
         pending = [m for m in r["survived"] if m in PENDING]
-        out += [f"The last full run recorded (commit {r['commit']}, `--record`): {k} of {n} mutations "
+        later = r.get("killed_later", [])
+        since = (f", with {', '.join(later)} killed since by runs of the harness on that mutation alone"
+                 if later else "")
+        out += [f"The last full run recorded (commit {r['commit']}, `--record`{since}): {k} of {n} mutations "
                 f"killed ({100 * k / max(n, 1):.1f} %); {k} of the {n - eq} that change an output "
-                f"({100 * k / max(n - eq, 1):.1f} %). The {len(pending)} pending survivors need a problem "
-                f"of a path no problem runs yet, named in the table.", ""]
+                f"({100 * k / max(n - eq, 1):.1f} %). "
+                + (f"The {len(pending)} pending survivors need a problem of a path no problem runs "
+                   f"yet, named in the table." if pending else
+                   "No survivor is pending: each one left is equivalent, explained in the table."), ""]
     out += ["| Mutation | Slip | Survives because |", "| --- | --- | --- |"]
     for m in MUTATIONS:
         why = (f"equivalent: {EQUIVALENT[m.id]}" if m.id in EQUIVALENT else

@@ -267,14 +267,10 @@ EQUIVALENT = {
     "report-steel-si": "the SI report prints the area of one percent steel to 0.001 m² (0.006 and "
                        "0.011 m² for the problems' 0.9 and 1.2 m shafts): a slip of 1.5 % does not "
                        "move the printed digits, and no other output holds the area",
+    "sand-base-n50": "at N = 50 exactly both forms give 30 tons/ft²: 0.6 · 50 is 30 exactly in "
+                     "double arithmetic, so N ≥ 50 and N > 50 take the same value",
 }
 
 # Mutations that only a problem of a path no problem runs yet can catch: the path it needs.
 PENDING = {
-    "sand-base-n50": "a sand base at N = 50 exactly",
-    "beta-cap": "a β method reaching its 2.1 tsf limit",
-    "qw-beyond": "a design settlement beyond the trend curve's last head movement",
-    "weak-slump-chart": "weak rock with a slump of 5 in or less and a concrete head of 39.37 ft or more "
-                        "(the fluid-concrete chart's corner)",
-    "additional-tz-layer": "t-z curves at the user's depths, one at a layer boundary",
 }

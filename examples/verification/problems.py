@@ -94,6 +94,7 @@ PATHS = [
     ("lrfd-layers", "LRFD over several layers: the base factor of the tip layer"),
     ("tz-user", "t-z curves at the project's own depths"),
     ("sand-base-n50", "Sand base from N of 50 and more"),
+    ("beta-cap", "Sand, β method reaching its limit f_s ≤ 2.1 tons/ft²"),
     ("excl-si", "SI top and bottom lengths"),
     ("clay-nc-slope", "Clay Nc estimated between z = 0 and its limit"),
     ("stress-wt-types", "Effective stress below the water table in gravelly sand, gravel, clay-shale "
@@ -108,6 +109,9 @@ PATHS = [
     ("weak-open", "Weak rock, open joints (conditions 3 and 4)"),
     ("weak-slump-low", "Weak rock, slump below 6.89 in"),
     ("weak-chart-ends", "Weak rock, both ends of its charts"),
+    ("weak-slump-corner", "Weak rock, smooth, slump of 5 in and a concrete head of 39.37 ft or more "
+                          "(the fluid-concrete chart's corner)"),
+    ("chart-beyond", "Design settlement beyond the trend curve's last head movement"),
     ("g18-layer-mean", "GEC-10 2018 on layer means: sand (β chain on the means) and clay (α on the mean "
                        "CIUC strength, UC, UU and CIUC tests)"),
     ("g18-lm-scour", "GEC-10 2018 on layer means: the means of a layer's part below a scour depth"),
@@ -615,13 +619,18 @@ def p14(C):
 
 
 @problem("15-design-charts", "design charts: clay, diameters 3 and 4 ft, lengths 36, 31 and 26 ft",
-         ["charts", "tz-clay", "exclusions"])
+         ["charts", "tz-clay", "exclusions", "chart-beyond"])
 def p15(C):
-    C.say("For each diameter and length, the load at head settlements of 0.25, 0.5 and 1 in: the "
-          "tip movement read from the trend curve at that head movement, then the walk from that tip "
-          "movement; the chart load is the axial load at the middle of the top segment, with the "
-          "top length and BEX excluded as in the curves (KORVA's rules).")
+    C.say("For each diameter and length, the load at head settlements of 0.25, 0.5, 1 and 6 in: the "
+          "tip movement read from the trend curve at that head movement (beyond its last row, 6 in, "
+          "continued along its last segment, and the base's q-w curve continued through the origin), "
+          "then the walk from that tip movement; the chart load is the axial load at the middle of "
+          "the top segment, with the top length and BEX excluded as in the curves (KORVA's rules).")
     dc = C.res["design_charts"]
+    if not any(r["tip"] > W.tip_movements(12 * g.D)[-1] for (li, di), res in C.chart_values.items()
+               for g in C.passes if (g.length_index, g.diameter_index) == (li, di) for r in res):
+        C.failures.append("the problem no longer takes its path: a design settlement beyond the trend "
+                          "curve's last head movement")
     for (li, di), res in sorted(C.chart_values.items()):
         g = next(x for x in C.passes if x.length_index == li and x.diameter_index == di)
         for m, r in enumerate(res):

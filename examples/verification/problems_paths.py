@@ -58,7 +58,7 @@ def p38(C):
     C.say("LRFD QS sums φs of each step's layer, LRFD QB = φb of the layer at the tip times QB "
           "(AASHTO: the base factor follows the geomaterial at the base). Top length 2.5 ft, bottom "
           "length 2.5 ft (rounded to 3 ft, KORVA's rule). Below 25 ft sand with N = 55: q~b~ = 30 "
-          "tons/ft² (OR99: 0.6 N60 ≤ 30; KORVA: 30 for N ≥ 50). t-z curves at 4, 10.5, 18 and 26 ft.")
+          "tons/ft² (OR99: 0.6 N60 ≤ 30; KORVA: 30 for N ≥ 50). t-z curves at 4, 10.5, 12 (the boundary of sand and clay: the layer above), 18 and 26 ft.")
     rows, jr = g.rows, jpass(C)["rows"]
     for L, phib in ((10, 0.5), (20, 0.4), (30, 0.45)):
         k = next(n for n, r in enumerate(rows) if r["length"] == L)
@@ -89,6 +89,8 @@ def p38(C):
                 C.check("t-z at own depths", f"{tag} movement {k + 1}", cj["movement"][k], cm["movement"][k] * C.f.ls_move, 1e-2)
                 C.check("t-z at own depths", f"{tag} load transfer {k + 1}", cj["load_transfer"][k],
                         cm["load_transfer"][k] * C.f.tz, 1e2)
+    covers(C, "a t-z depth at a layer boundary (12 ft, sand above clay)",
+           any(any(abs(d - l.bottom) < 1e-9 for l in C.an.inp.layers[:-1]) for d in C.an.inp.tz_depths))
     for d in (10.5, 18):
         cm = next(c for c in mine["trend"] if c["depth"] == d)
         cj = next(c for c in got["trend"] if abs(c["depth"] - d) < 1e-9)
@@ -308,3 +310,31 @@ def p48(C):
     fac = q["qu"] * math.tan(math.radians(28)) / 0.57735187
     C.key("α · fa,r/fa from the printed f~s~ at 50 ft", "", jstep(C, 50)["unit_side_resistance"] / fac,
           q["alpha"] * q["red"], None, digits=4)
+
+
+@problem("56-sand-beta-limit", "sand by the β method with β entered as 1.2, the side reaching its "
+         "limit of 2.1 tons/ft²", ["beta-cap", "sand-beta"])
+def p56(C):
+    pb = Published(C.p)
+    C.say("Side: β entered as 1.2 over the layer, f~s~ = β·σ′v ≤ 2.1 tons/ft² (OR99); no water. "
+          "β σ′v reaches 4200 lb/ft² at σ′v = 3500 lb/ft², 28 ft: above it the limit holds. Base "
+          "0.6 N60 = 18 tons/ft² (OR99).")
+    for z in (20, 35):
+        C.key(f"f~s~ at {z} ft", "lb/ft²", jstep(C, z)["unit_side_resistance"], rstep(C, z).fs * 2000, pb.fs(z),
+              R["mid"](mid_bound(C, z, 125), "σ′v at the step's middle against σ′v at its depth"), digits=1)
+    covers(C, "side steps at the 2.1 tons/ft² limit (β σ′v above it)",
+           any(s.fs == 2.1 and s.coef * s.sigm / 2000 > 2.1 for s in C.passes[0].steps if s.kind == 1))
+    walk_keys(C, pb, reason=R["walk"](3.0))
+
+
+
+@problem("57-weak-smooth-corner", "clay over smooth weak rock with a slump of 5 in and a concrete head of 40 ft, "
+         "the fluid-concrete chart's corner", ["weak-slump-corner", "weak-smooth"])
+def p57(C):
+    C.say("Clay to 70 ft over weak rock, condition 2 (smooth, closed joints); slump 5 in, the "
+          "chart's first row; at the 80 ft tip zc = 40 ft (its limit), beyond the chart's last "
+          "column (39.37 ft): M = 0.35, the chart's corner, and σn = 150 zc M = 2100 lb/ft².")
+    q = rstep(C, 80).weak
+    covers(C, "the fluid-concrete chart's corner: slump ≤ 5 in, zc ≥ 39.37 ft",
+           q["slump"] <= 5 and q["zc"] >= 39.37 and q["icond"] == 2)
+    weak_keys(C, (75, 80))

@@ -81,7 +81,7 @@ add(Project("14-length-variation", "Verification 14: sand over clay, lengths 40 
 
 add(Project("15-design-charts", "Verification 15: design charts, clay, 2 diameters, 3 lengths",
             d_min=3, d_max=4, water_table=100, load_or_depth=36, top_length=5, bottom_length=3,
-            charts=(26, 5, 1, [0.25, 0.5, 1.0]),
+            charts=(26, 5, 1, [0.25, 0.5, 1.0, 6.0]),
             layers=[Layer(CLAY, 60, dict(gamma=120, cu=1400), dict(gamma=122, cu=2400))]))
 
 add(Project("16-belled-sand-large-base", "Verification 16: belled shaft in compression, sand, large base",
@@ -229,7 +229,7 @@ add(Project("37-uplift-straight", "Verification 37: straight shaft in uplift, sa
 
 add(Project("38-lrfd-layers-tz-depths", "Verification 38: LRFD over three layers, t-z at own depths",
             lrfd=1, top_length=2.5, bottom_length=2.5, water_table=8, load_or_depth=30,
-            tz_depths=[4, 10.5, 18, 26],
+            tz_depths=[4, 10.5, 12, 18, 26],
             layers=[Layer(SAND, 12, dict(gamma=118, N=20), side_procedure=2, phi_side=0.55, phi_base=0.5),
                     Layer(CLAY, 25, dict(gamma=120, cu=1500), phi_side=0.45, phi_base=0.4),
                     Layer(SAND, 45, dict(gamma=125, N=55), side_procedure=2, phi_side=0.6, phi_base=0.45)]))
@@ -338,3 +338,12 @@ add(Project("54-gec10-lm-e11-round-phi", "Verification 54: GEC-10 2018 layer mea
 add(Project("55-gec10-scour-in-decomposed-rock", "Verification 55: GEC-10 2018, decomposed rock cut by a 4.5 ft scour",
             method_set=G18, scour_depth=4.5, d_min=3, water_table=10, load_or_depth=20,
             layers=[Layer(IGM_SAND, 50, dict(gamma=125, N=50, nu=0.3, EL=50000, Ds=3))]))
+
+add(Project("56-sand-beta-limit", "Verification 56: sand, beta entered as 1.2, side at its 2.1 tsf limit",
+            water_table=100, load_or_depth=40,
+            layers=[Layer(SAND, 60, dict(gamma=125, N=30), side_procedure=2, coef=(1.2, 1.2))]))
+
+add(Project("57-weak-smooth-corner", "Verification 57: clay over smooth weak rock, slump 5 in, zc 40 ft",
+            water_table=100, load_or_depth=80,
+            layers=[Layer(CLAY, 70, dict(gamma=120, cu=2000)),
+                    Layer(WEAK_ROCK, 100, dict(qu=40000, icond=2, slump=5, delta_c=30, Ds=3, EL=200000, RQD=100))]))
