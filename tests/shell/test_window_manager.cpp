@@ -434,6 +434,8 @@ class WindowManagerTest : public QObject {
     wide.resize(700, 120);
     wide.show();
     QVERIFY(QTest::qWaitForWindowActive(&wide));
+    // The window manager frames a window a moment after it is shown: wait for its title bar.
+    QTRY_VERIFY_WITH_TIMEOUT(wide.frameGeometry().top() < wide.geometry().top(), 5000);
     QTest::qWait(300);
     const QImage whole = TitleBar(&wide);
     wide.hide();
@@ -443,6 +445,7 @@ class WindowManagerTest : public QObject {
     dialog->adjustSize();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->frameGeometry().top() < dialog->geometry().top(), 5000);
     QTest::qWait(300);
     const QImage bar = TitleBar(dialog);
     QVERIFY2(CaptionAppearsWhole(whole, bar),
